@@ -3,18 +3,18 @@
 #pragma once
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 #else
-#include <cstdint>
-
-// Handles are opaque pointers, as on Windows, so that each kind is a distinct type.
-#define TIRREL_DECLARE_HANDLE(name)                                                        \
-    struct name##__ {                                                                      \
-        int unused;                                                                        \
-    };                                                                                     \
-    typedef struct name##__* name
-
-TIRREL_DECLARE_HANDLE(HWND);
-TIRREL_DECLARE_HANDLE(HMENU);
+#include "toolkit/platform/win32_types.h"
+#include "toolkit/platform/win32_constants.h"
+#include "toolkit/platform/win32_commctrl.h"
+#include "toolkit/platform/win32_user.h"
+// Drawing and menus: brushes, device-context colours, fills, text, system colours, menus.
+#include "toolkit/platform/gdi.h"
+#include "toolkit/platform/menu.h"
 #endif

@@ -1,0 +1,206 @@
+// Internals of the Linux Win32 subset that the Win32 API alone cannot show: handle values,
+// framebuffer geometry, the headless backend's waiting, paint order and the raw input queue.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/platform/handle_table.h"
+#include "toolkit/platform/test_support.h"
+#include "toolkit/platform/win32_api.h"
+#include "toolkit/platform/window_internal.h"
+
+namespace {
+
+struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<Seen> seen;
+
+LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT || message == WM_COMMAND || message == WM_LBUTTONDOWN ||
+        message == WM_LBUTTONDBLCLK || message == WM_PARENTNOTIFY)
+        seen.push_back({window, message, wParam});
+    if (message == WM_CTLCOLORSTATIC) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0x10, 0x20, 0x30));
+        static HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
+        return reinterpret_cast<LRESULT>(brush);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen.clear();
+        WNDCLASSEXA description{};
+        description.cbSize = sizeof(description);
+        description.style = CS_DBLCLKS;
+        description.lpfnWndProc = recording_procedure;
+        description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        description.lpszClassName = "CoreTestWindow";
+        RegisterClassExA(&description);
+        top = CreateWindowExA(0, "CoreTestWindow", "core", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 420, 475,
+                              nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(top, nullptr);
+    }
+    HWND child(HWND parent, const char* class_name, int id, int x, int y, int width, int height, DWORD style) {
+        return CreateWindowExA(0, class_name, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    }
+    static void pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    HWND top = nullptr;
+};
+
+TEST(HandleTable, StaleAndInventedValuesAreRefused) {
+    platform::HandleTable<int> table;
+    std::vector<uint32_t> values;
+    for (int i = 0; i < 100; ++i) values.push_back(table.insert(std::make_unique<int>(i)));
+    for (uint32_t value : values) {
+        EXPECT_GT(value, 0xFFFFu) << "small numbers never name an object";
+        EXPECT_LE(value, 0x7FFFFFFFu) << "values fit a signed 32-bit integer";
+    }
+    for (uint32_t value : values) ASSERT_NE(table.remove(value), nullptr);
+    // Even after every slot has been reused many times, the old values stay refused.
+    for (int round = 0; round < 50; ++round)
+        for (int i = 0; i < 100; ++i) table.remove(table.insert(std::make_unique<int>(i)));
+    uint32_t live = table.insert(std::make_unique<int>(7));
+    for (uint32_t value : values) EXPECT_EQ(table.find(value), nullptr);
+    for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1}) EXPECT_EQ(table.find(invented), nullptr);
+    ASSERT_NE(table.find(live), nullptr);
+    EXPECT_EQ(*table.find(live), 7);
+}
+
+TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
+    RECT client;
+    GetClientRect(top, &client);
+    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    ASSERT_NE(framebuffer, nullptr);
+    EXPECT_EQ(framebuffer->width, client.right);
+    EXPECT_EQ(framebuffer->height, client.bottom);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "Game");
+    ASSERT_TRUE(SetMenu(top, bar));
+    GetClientRect(top, &client);
+    RECT menu = platform::menu_bar_rect(top);
+    EXPECT_EQ(menu.bottom - menu.top, platform::default_menu_bar_height);
+    EXPECT_EQ(framebuffer->height, client.bottom + menu.bottom);
+    // The client area starts below the bar, on screen and in the framebuffer.
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(platform::screen_to_framebuffer(top, origin).y, menu.bottom);
+    HWND inner = child(top, "CoreTestWindow", 1, 30, 40, 100, 100, 0);
+    HWND cell = child(inner, "static", 2, 5, 6, 20, 20, SS_NOTIFY);
+    RECT placed = platform::client_rect_in_framebuffer(cell);
+    EXPECT_EQ(placed.left, 35);
+    EXPECT_EQ(placed.top, menu.bottom + 46);
+    EXPECT_EQ(placed.right - placed.left, 20);
+}
+
+TEST_F(Core, ParentsPaintBeforeTheirChildrenAndChildrenStayOnTop) {
+    HWND inner = child(top, "CoreTestWindow", 1, 0, 0, 200, 200, 0);
+    HWND cell = child(inner, "static", 2, 10, 10, 20, 20, SS_NOTIFY);
+    pump();
+    seen.clear();
+    InvalidateRect(top, nullptr, TRUE);
+    pump();
+    std::vector<HWND> painted;
+    for (const Seen& record : seen)
+        if (record.message == WM_PAINT) painted.push_back(record.window);
+    EXPECT_EQ(painted, (std::vector<HWND>{top, inner}));
+    // The parents' erasing did not leave its colour over the cell, which painted afterwards.
+    EXPECT_EQ(test_support::read_pixel(cell, 0, 0), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(test_support::read_pixel(inner, 0, 0), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Core, ClickOnNestedStaticTellsEveryAncestorThenCommandsItsParent) {
+    HWND inner = child(top, "CoreTestWindow", 1, 50, 50, 200, 200, 0);
+    HWND cell = child(inner, "static", 9, 10, 10, 20, 20, SS_NOTIFY);
+    pump();
+    seen.clear();
+    test_support::click(cell, 5, 5);
+    pump();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].window, inner);
+    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_PARENTNOTIFY));
+    EXPECT_EQ(seen[1].window, top);
+    EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_PARENTNOTIFY));
+    EXPECT_EQ(seen[2].window, inner);
+    EXPECT_EQ(seen[2].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(seen[2].wParam, MAKEWPARAM(9, STN_CLICKED));
+}
+
+TEST_F(Core, DisabledAndHiddenChildrenLetClicksThrough) {
+    HWND disabled = child(top, "CoreTestWindow", 1, 0, 0, 50, 50, WS_DISABLED);
+    HWND hidden = child(top, "CoreTestWindow", 2, 60, 0, 50, 50, 0);
+    ShowWindow(hidden, SW_HIDE);
+    pump();
+    struct Case {
+        HWND over;
+        int x;
+    } cases[] = {{disabled, 10}, {hidden, 70}};
+    for (const Case& c : cases) {
+        seen.clear();
+        test_support::click(top, c.x, 10);
+        pump();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().window, top);
+        EXPECT_EQ(seen.front().message, static_cast<UINT>(WM_LBUTTONDOWN));
+    }
+}
+
+TEST_F(Core, PressesTakenFromTheRawQueueBreakADoubleClick) {
+    test_support::click(top, 100, 100);
+    pump();
+    // A press the menu session takes comes between this one and the next.
+    test_support::click(top, 100, 100);
+    InputEvent event;
+    while (platform::take_input_event(&event, platform::InputWait::no_wait)) {
+    }
+    seen.clear();
+    test_support::click(top, 100, 100);
+    pump();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().message, static_cast<UINT>(WM_LBUTTONDOWN));
+}
+
+TEST_F(Core, HeadlessWaitRunsTheIdleHandlerAndNeverHangs) {
+    pump();
+    int idle_calls = 0;
+    test_support::set_idle_handler([&] { ++idle_calls; });
+    EXPECT_TRUE(WaitMessage());
+    EXPECT_EQ(idle_calls, 1);
+    MSG message;
+    EXPECT_FALSE(GetMessageA(&message, nullptr, 0, 0)) << "nothing can come: GetMessageA gives up";
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    // Input injected by the handler is what the wait returns for.
+    test_support::set_idle_handler([&] {
+        ++idle_calls;
+        test_support::click(top, 30, 30);
+    });
+    seen.clear();
+    EXPECT_TRUE(WaitMessage());
+    pump();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().message, static_cast<UINT>(WM_LBUTTONDOWN));
+    test_support::set_idle_handler({});
+    InputEvent event;
+    EXPECT_FALSE(platform::take_input_event(&event, platform::InputWait::block));
+}
+
+TEST_F(Core, DestroyedWindowsLeaveNoQueuedMessagesOrInput) {
+    HWND cell = child(top, "static", 1, 0, 0, 20, 20, SS_NOTIFY);
+    PostMessageA(cell, WM_USER, 0, 0);
+    test_support::click(cell, 5, 5);
+    DestroyWindow(top);
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(platform::framebuffer_of(top), nullptr);
+}
+
+} // namespace
