@@ -1,0 +1,224 @@
+// Setting, recording, querying and answering gadget colours.
+#include "toolkit/colours.h"
+
+#include <cstring>
+#include <string>
+
+#include "toolkit/control_classes.h"
+
+namespace {
+
+// These exist once per process: every window's colour requests share the one cached brush,
+// and the drop-down lists of all combo boxes share one pair of colours.
+BrushCache brush_cache;
+int32_t colour_miss_flag = 0;
+struct {
+    uint32_t background = 0;
+    uint32_t text = 0;
+} drop_list_colours;
+CHARFORMATA rich_edit_char_format = {};
+
+LRESULT send(HWND window, UINT message, WPARAM first, LPARAM second) {
+    return SendMessageA(window, message, first, second);
+}
+
+// The inner list-view window of a compound gadget: "addparam60000" points to its handle.
+HWND inner_window_of(HWND window) {
+    const auto* inner = static_cast<const HWND*>(GetPropA(window, "addparam60000"));
+    return inner == nullptr ? nullptr : *inner;
+}
+
+// The colour record of a window: its first node, or none. A window of 0 has no record.
+RegistryNode* colour_record_of(HWND window) {
+    if (window == nullptr) return nullptr;
+    return registry_find(colour_list, key_of(window));
+}
+
+void list_view_colours(HWND window, uint32_t background, uint32_t text, int32_t kind) {
+    if (kind == colour_background || kind == colour_both) {
+        send(window, LVM_SETBKCOLOR, 0, background);
+        send(window, LVM_SETTEXTBKCOLOR, 0, background);
+    }
+    if (kind == colour_text || kind == colour_both) send(window, LVM_SETTEXTCOLOR, 0, text);
+}
+
+void rich_edit_text_colour(HWND window, uint32_t text) {
+    std::memset(&rich_edit_char_format, 0, sizeof rich_edit_char_format);
+    rich_edit_char_format.cbSize = sizeof rich_edit_char_format;
+    rich_edit_char_format.dwMask = CFM_COLOR;
+    rich_edit_char_format.crTextColor = text;
+    send(window, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&rich_edit_char_format));
+}
+
+} // namespace
+
+const BrushCache& current_brush_cache() {
+    return brush_cache;
+}
+int32_t colour_miss() {
+    return colour_miss_flag;
+}
+uint32_t drop_list_background() {
+    return drop_list_colours.background;
+}
+uint32_t drop_list_text_colour() {
+    return drop_list_colours.text;
+}
+const CHARFORMATA& last_rich_edit_char_format() {
+    return rich_edit_char_format;
+}
+
+int32_t set_drop_list_colours(uint32_t background, uint32_t text) {
+    drop_list_colours.background = background;
+    drop_list_colours.text = text;
+    return 1;
+}
+
+int32_t set_colour_miss(int32_t flag) {
+    colour_miss_flag = flag;
+    return 1;
+}
+
+void set_class_background(HWND window, uint32_t colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    SetClassLongPtrA(window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int32_t kind) {
+    const std::string name = class_name_of(window);
+    const bool sets_background = kind == colour_background || kind == colour_both;
+    const bool sets_text = kind == colour_text || kind == colour_both;
+
+    if (name == "RichEdit20A") {
+        // Both colours: the text colour first, then the background.
+        if (sets_text) rich_edit_text_colour(window, text);
+        if (sets_background) send(window, EM_SETBKGNDCOLOR, 0, background);
+        return class_colour_self;
+    }
+    if (name == "tooltips_class32") {
+        if (sets_background) send(window, TTM_SETTIPBKCOLOR, background, 0);
+        if (sets_text) send(window, TTM_SETTIPTEXTCOLOR, text, 0);
+        return class_colour_self;
+    }
+    if (name == "ComboBox") {
+        set_drop_list_colours(background, text);
+        return class_colour_combo_box;
+    }
+    if (name == "SysTreeView32") {
+        if (sets_background) send(window, TVM_SETBKCOLOR, 0, background);
+        if (sets_text) send(window, TVM_SETTEXTCOLOR, 0, text);
+        return class_colour_self;
+    }
+    if (name == "SysListView32") {
+        list_view_colours(window, background, text, kind);
+        return class_colour_self;
+    }
+    if (name == "ScrollBar") {
+        set_drop_list_colours(background, text);
+        return class_colour_scroll_bar;
+    }
+    if (name == "msctls_progress32") {
+        if (sets_background) send(window, PBM_SETBKCOLOR, 0, background);
+        if (sets_text) send(window, PBM_SETBARCOLOR, 0, text);
+        return class_colour_plain;
+    }
+    if (name == "msctls_statusbar32") {
+        send(window, SB_SETBKCOLOR, 0, background);
+        return class_colour_plain;
+    }
+    if (name == "Static") {
+        InvalidateRect(window, nullptr, TRUE);
+        return class_colour_plain;
+    }
+    if (name == "ExplorerGadget") {
+        list_view_colours(inner_window_of(window), background, text, kind);
+        return class_colour_compound;
+    }
+    // Top-level windows of the toolkit and containers take the background as class brush.
+    if (name.compare(0, 11, "CLASSCLASS_") == 0 || name.compare(0, 9, "Container") == 0) {
+        set_class_background(window, background);
+    }
+    return class_colour_plain;
+}
+
+void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
+    HWND window = gadget_handle(gadget);
+    const int32_t code = apply_class_colours(window, background, text, kind);
+    HWND key_window = code == class_colour_compound ? inner_window_of(window) : window;
+
+    // A static control repaints later, so the record changes before it asks for its colours.
+    RegistryNode* record = colour_record_of(key_window);
+    if (record != nullptr && record->next != nullptr) {
+        RegistryNode* background_node = record->next;
+        RegistryNode* text_node = background_node->next;
+        if (kind == colour_background || kind == colour_both) {
+            background_node->value = static_cast<RegistryKey>(background);
+        }
+        if ((kind == colour_text || kind == colour_both) && text_node != nullptr) {
+            text_node->value = static_cast<RegistryKey>(text);
+        }
+    }
+    if (code == class_colour_scroll_bar) {
+        // The parent's answer brings the brush cache up to the scroll bar's new colours.
+        send(GetParent(key_window), WM_CTLCOLORSCROLLBAR, 0, key_of(key_window));
+    }
+}
+
+uint32_t query_gadget_colour(RegistryKey target, int32_t kind) {
+    if (kind == colour_background || kind == colour_text) {
+        HWND window = gadget_handle(target);
+        char name[256] = {};
+        GetClassNameA(window, name, static_cast<int>(sizeof name));
+        name[sizeof name - 1] = '\0';
+        HWND key_window =
+            std::strcmp(name, "ExplorerGadget") == 0 ? inner_window_of(window) : window;
+        const RegistryNode* record = colour_record_of(key_window);
+        if (record == nullptr || record->next == nullptr) return 0;
+        if (kind == colour_background) return static_cast<uint32_t>(record->next->value);
+        const RegistryNode* text_node = record->next->next;
+        return text_node == nullptr ? 0 : static_cast<uint32_t>(text_node->value);
+    }
+    if (kind == colour_background_of_window || kind == colour_text_of_window) {
+        const RegistryNode* record = colour_record_of(handle_of<HWND>(target));
+        const RegistryNode* field = record == nullptr ? nullptr : record->next;
+        if (field != nullptr && kind == colour_text_of_window) field = field->next;
+        if (field == nullptr) {
+            set_colour_miss(1);
+            return 0;
+        }
+        return static_cast<uint32_t>(field->value);
+    }
+    return 0;
+}
+
+HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UINT message) {
+    const int32_t code = classify_control(control);
+    if (code == control_combo_drop_list) {
+        SetBkColor(device_context, drop_list_colours.background);
+        SetTextColor(device_context, drop_list_colours.text);
+        return brush_cache.brush;
+    }
+    const RegistryKey control_key = key_of(control);
+    const uint32_t text = query_gadget_colour(control_key, colour_text_of_window);
+    const uint32_t colour = code == control_scroll_bar && text == 0
+                                ? light_grey
+                                : query_gadget_colour(control_key, colour_background_of_window);
+    if (colour_miss_flag == 1) {
+        set_colour_miss(0);
+        return brush_cache.brush;
+    }
+    if (colour != brush_cache.colour || receiver != brush_cache.window ||
+        message != brush_cache.message) {
+        brush_cache.colour = colour;
+        brush_cache.window = receiver;
+        brush_cache.message = message;
+        if (brush_cache.brush != nullptr) DeleteObject(brush_cache.brush);
+        brush_cache.brush = CreateSolidBrush(colour);
+    }
+    if (device_context != nullptr) {
+        SetBkColor(device_context, colour);
+        SetTextColor(device_context, query_gadget_colour(control_key, colour_text_of_window));
+    }
+    return brush_cache.brush;
+}

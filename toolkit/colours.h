@@ -1,0 +1,54 @@
+// Gadget colours: setting them by window class, recording them, and answering the colour
+// requests of controls from their records with one cached brush.
+//
+// Notes: a window handle of 0 (a gadget number that names no gadget) has no colour record, so
+// setting or querying the colours of a missing gadget never touches another record.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/platform/win32_api.h"
+#include "toolkit/registry.h"
+
+// Colour kinds when setting: 1 background, 2 text colour, 3 both.
+// When querying: 1 background and 2 text colour by gadget number, 3 and 4 the same by window.
+enum ColourKind : int32_t {
+    colour_background = 1,
+    colour_text = 2,
+    colour_both = 3,
+    colour_text_of_window = 4,
+};
+constexpr int32_t colour_background_of_window = 3;
+
+// What apply_class_colours did: 0 nothing further, 1 the control coloured itself, 2 a scroll
+// bar, 3 a combo box, 4 a compound gadget (its record is keyed by its inner window).
+enum ClassColourCode : int32_t {
+    class_colour_plain = 0,
+    class_colour_self = 1,
+    class_colour_scroll_bar = 2,
+    class_colour_combo_box = 3,
+    class_colour_compound = 4,
+};
+
+constexpr uint32_t light_grey = 0xF0F0F0;
+
+void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind);
+uint32_t query_gadget_colour(RegistryKey target, int32_t kind);
+int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int32_t kind);
+void set_class_background(HWND window, uint32_t colour);
+HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UINT message);
+int32_t set_drop_list_colours(uint32_t background, uint32_t text);
+int32_t set_colour_miss(int32_t flag);
+
+// The state behind the answers, for programs and tests that look at it.
+struct BrushCache {
+    HBRUSH brush = nullptr;
+    uint32_t colour = 0;
+    HWND window = nullptr;
+    UINT message = 0;
+};
+const BrushCache& current_brush_cache();
+int32_t colour_miss();
+uint32_t drop_list_background();
+uint32_t drop_list_text_colour();
+const CHARFORMATA& last_rich_edit_char_format();
