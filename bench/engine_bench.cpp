@@ -1,13 +1,47 @@
-// The game engine alone: the evaluation behind one computer move.
+// The game engine alone: one computer move, its evaluation and the five-in-a-row check, with
+// the toolkit's calls reduced to nothing so that only the game's own work is timed.
 #include "bench/positions.h"
+#include "game/five_beep.h"
+#include "toolkit/toolkit.h"
 
 #include <benchmark/benchmark.h>
 
+// The engine's calls outside itself, as no-ops.
+void apply_gadget_colours(int32_t, uint32_t, uint32_t, int32_t) {}
+int32_t write_gadget_text(int32_t, const std::string&) { return 1; }
+void sound_five_beep() {}
+
 namespace {
 
-// Both sides' values of every free cell of a half-filled 20 x 20 board: the evaluation
-// work of one computer move.
-void BM_EvaluateHalfFullBoard(benchmark::State& state) {
+// One computer move on a 20 x 20 board with `marks` cells taken; the move is taken back
+// after each iteration so every iteration answers the same position.
+void BM_ComputerMove(benchmark::State& state) {
+    Tirrel game = filled_board_20x20(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        game.II();
+        game.BOARD[game.LAST_X][game.LAST_Y] = 0;
+        game.GAME_OVER = 0;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputerMove)->Arg(2)->Arg(200)->Arg(390)->ArgName("marks");
+
+// The same move against the average opponent: one random draw per free cell on top.
+void BM_ComputerMoveAverage(benchmark::State& state) {
+    Tirrel game = filled_board_20x20(static_cast<int>(state.range(0)));
+    game.OPPONENT_MODE = 1;
+    for (auto _ : state) {
+        game.II();
+        game.BOARD[game.LAST_X][game.LAST_Y] = 0;
+        game.GAME_OVER = 0;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputerMoveAverage)->Arg(200)->ArgName("marks");
+
+// Both sides' values of every free cell of a half-filled board, one cell at a time: the
+// evaluation as CALCULATE does it, for comparison with the move above.
+void BM_CalculateEveryFreeCell(benchmark::State& state) {
     Tirrel game = filled_board_20x20(200);
     for (auto _ : state) {
         int64_t total = 0;
@@ -17,6 +51,16 @@ void BM_EvaluateHalfFullBoard(benchmark::State& state) {
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_EvaluateHalfFullBoard);
+BENCHMARK(BM_CalculateEveryFreeCell);
+
+// The five-in-a-row scan of a half-filled board without a five.
+void BM_EndAnalyze(benchmark::State& state) {
+    Tirrel game = filled_board_20x20(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.END_ANALYZE());
+        game.GAME_OVER = 0;
+    }
+}
+BENCHMARK(BM_EndAnalyze)->Arg(200)->ArgName("marks");
 
 } // namespace
