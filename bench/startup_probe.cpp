@@ -1,0 +1,238 @@
+// Measures the desktop program as a person meets it: from process start to the first frame
+// that shows the whole board, from a click to the computer's visible answer, and peak memory.
+// Runs on a private Xvfb server; watches the window through the X DAMAGE extension, so it
+// looks only when the program has drawn something.
+//
+// Usage: startup_probe PROGRAM [RUNS]
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_session.h"
+#include "tests/desktop/screen_reading.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct RunResult {
+    double first_board_ms = -1;
+    double click_reply_ms = -1;
+    double peak_mebibytes = -1;
+};
+
+desktop::Image capture(Display* display, Window window) {
+    desktop::Image image;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return image;
+    XImage* shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (shot == nullptr) return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(y) * shot->bytes_per_line);
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[static_cast<size_t>(y) * image.width + x] =
+                shot->bits_per_pixel == 32 ? row[x] & 0xFFFFFFu : static_cast<uint32_t>(XGetPixel(shot, x, y));
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+bool owned_by(Display* display, Window window, pid_t pid) {
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool owned = false;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining,
+                           &data) == Success &&
+        data != nullptr && items == 1)
+        owned = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    if (data != nullptr) XFree(data);
+    return owned;
+}
+
+// Waits for X events until `done` says so or `timeout_ms` passes; `done` sees each event
+// with the time it was read.
+bool watch(Display* display, int timeout_ms, const std::function<bool(const XEvent&, Clock::time_point)>& done) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < deadline) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (done(event, Clock::now())) return true;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 50);
+    }
+    return false;
+}
+
+RunResult run_once(Display* display, const std::string& program, int damage_event_base) {
+    RunResult result;
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, True);
+
+    const Clock::time_point started = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    Window window = 0;
+    Damage damage = 0;
+    std::optional<desktop::BoardView> board;
+    auto look = [&](Clock::time_point when, double* record, const std::function<bool(const desktop::Image&)>& shown) {
+        if (window == 0) return false;
+        if (shown(capture(display, window))) {
+            *record = milliseconds_between(started, when);
+            return true;
+        }
+        return false;
+    };
+    watch(display, 20000, [&](const XEvent& event, Clock::time_point when) {
+        if (event.type == MapNotify && window == 0 && owned_by(display, event.xmap.window, pid)) {
+            window = event.xmap.window;
+            damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+        } else if (event.type == damage_event_base + XDamageNotify) {
+            XDamageSubtract(display, damage, None, None);
+        } else {
+            return false;
+        }
+        return look(when, &result.first_board_ms, [&](const desktop::Image& image) {
+            board = desktop::find_board(image);
+            return board && board->cells == 20;
+        });
+    });
+
+    if (board) {
+        // A click on cell (10, 10): the reply is visible once a second cell shows a mark.
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, root, board->centre_x(10), board->centre_y(10), &x, &y, &child);
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XSync(display, False);
+        XDamageSubtract(display, damage, None, None);
+        const Clock::time_point clicked = Clock::now();
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        watch(display, 20000, [&](const XEvent& event, Clock::time_point when) {
+            if (event.type != damage_event_base + XDamageNotify) return false;
+            XDamageSubtract(display, damage, None, None);
+            double since_start = 0;
+            if (!look(when, &since_start, [&](const desktop::Image& image) {
+                    int marked = 0;
+                    for (int row = 0; row < board->cells; ++row)
+                        for (int column = 0; column < board->cells; ++column)
+                            marked += desktop::read_cell(image, *board, column, row).pixels > 0 ? 1 : 0;
+                    return marked >= 2;
+                }))
+                return false;
+            result.click_reply_ms = milliseconds_between(clicked, when);
+            return true;
+        });
+    }
+
+    if (damage != 0) XDamageDestroy(display, damage);
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peak_mebibytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    XSelectInput(display, root, NoEventMask);
+    return result;
+}
+
+// The program's window may vanish while we look at it: that ends a look, not the probe.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+double median(std::vector<double> values) {
+    values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const std::string program = argv[1];
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
+    if (access(program.c_str(), X_OK) != 0 || runs < 1) {
+        std::fprintf(stderr, "%s: cannot run %s %d times\n", argv[0], program.c_str(), runs);
+        return 2;
+    }
+    desktop::XvfbServer server;
+    if (!server.started()) {
+        std::fprintf(stderr, "%s: Xvfb did not start\n", argv[0]);
+        return 1;
+    }
+    setenv("DISPLAY", server.display_name().c_str(), 1);
+    XSetErrorHandler(ignore_x_error);
+    Display* display = XOpenDisplay(server.display_name().c_str());
+    int damage_event_base = 0;
+    int damage_error_base = 0;
+    int xtest_event = 0;
+    int xtest_error = 0;
+    int major = 0;
+    int minor = 0;
+    if (display == nullptr || !XDamageQueryExtension(display, &damage_event_base, &damage_error_base) ||
+        !XTestQueryExtension(display, &xtest_event, &xtest_error, &major, &minor)) {
+        std::fprintf(stderr, "%s: the X server lacks DAMAGE or XTEST\n", argv[0]);
+        return 1;
+    }
+
+    std::vector<double> first_board;
+    std::vector<double> click_reply;
+    std::vector<double> peak;
+    for (int run = 1; run <= runs; ++run) {
+        const RunResult result = run_once(display, program, damage_event_base);
+        std::printf("run %2d: first full board %7.1f ms   click reply %6.2f ms   peak RSS %6.1f MiB\n", run,
+                    result.first_board_ms, result.click_reply_ms, result.peak_mebibytes);
+        first_board.push_back(result.first_board_ms);
+        click_reply.push_back(result.click_reply_ms);
+        peak.push_back(result.peak_mebibytes);
+    }
+    std::printf("median of %d: first full board %.1f ms, click reply %.2f ms, peak RSS %.1f MiB\n", runs,
+                median(first_board), median(click_reply), median(peak));
+    XCloseDisplay(display);
+    return median(first_board) < 0 ? 1 : 0;
+}

@@ -1,0 +1,260 @@
+// The desktop program on a real X server: what a person sees, clicks and hears.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "tests/desktop/desktop_session.h"
+#include "tests/desktop/screen_reading.h"
+#include "tests/desktop/tone_reading.h"
+#include "toolkit/platform/sdl/tone.h"
+
+namespace desktop {
+namespace {
+
+constexpr int patience_ms = 15000; // generous: the test build runs under sanitizers
+constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
+
+std::string artifact_path(const std::string& name) {
+    std::filesystem::create_directories(TIRREL_DESKTOP_ARTIFACTS);
+    return std::string(TIRREL_DESKTOP_ARTIFACTS) + "/" + name;
+}
+
+// The game on its own Xvfb server, with SDL's sound going to a file.
+class DesktopGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+        client_.emplace(server_.display_name());
+        ASSERT_TRUE(client_->connected());
+        const std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        sound_file_ = artifact_path(test_name + ".sound.raw");
+        std::filesystem::remove(sound_file_);
+        program_.emplace(std::vector<std::string>{TIRREL_BINARY},
+                         Environment{{"DISPLAY", server_.display_name()},
+                                     {"SDL_AUDIODRIVER", "disk"},
+                                     {"SDL_DISKAUDIOFILE", sound_file_}},
+                         artifact_path(test_name + ".output.txt"));
+        window_ = client_->find_window(program_->pid(), patience_ms);
+        ASSERT_NE(window_, 0u) << "the game showed no window";
+        const Image first = wait_for([](const Image& image) { return find_board(image).has_value(); });
+        if (!find_board(first)) first.save_ppm(artifact_path(test_name + ".no-board.ppm"));
+        ASSERT_TRUE(find_board(first).has_value()) << "no board on screen: see " << test_name << ".no-board.ppm";
+    }
+
+    Image shot() { return client_->capture(window_); }
+
+    // Screenshots until `wanted` holds (or patience runs out); the last one.
+    Image wait_for(const std::function<bool(const Image&)>& wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        Image image = shot();
+        while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            image = shot();
+        }
+        return image;
+    }
+
+    // The first screenshot that differs from `before` inside `area` (outside `excluded`) and
+    // then stays the same for one more look.
+    Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
+        Image previous = before;
+        return wait_for([&](const Image& image) {
+            const bool settled = image.pixels == previous.pixels;
+            previous = image;
+            return settled && !changed_area(before, image, area, excluded).empty();
+        });
+    }
+
+    BoardView board_now() {
+        const Image image = wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+        return find_board(image).value_or(BoardView{});
+    }
+
+    void click(int x, int y) { ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true)); }
+
+    void click_cell(const BoardView& board, int x, int y) { click(board.centre_x(x), board.centre_y(y)); }
+
+    // Chooses "New Game", then the entry `size_entry` of its drop-down (0 "10х10", 1 "20х20"),
+    // then the entry `opponent_entry` of that sub-menu (0 average, 1 strong), all by clicks on
+    // what the screen shows.
+    void choose_from_menu(int size_entry, int opponent_entry, const std::string& screenshot_name) {
+        const Image closed = shot();
+        const std::optional<BoardView> board = find_board(closed);
+        ASSERT_TRUE(board.has_value());
+        const int client_top = board->top - board_margin_top;
+        const Rect bar{0, 0, closed.width, client_top};
+        const Rect below_bar{0, client_top, closed.width, closed.height};
+        const Rect heading = text_box(closed, bar);
+        ASSERT_FALSE(heading.empty()) << "no heading on the menu bar";
+        click((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2);
+
+        const Image dropped = wait_for_change(closed, below_bar);
+        const Rect drop_down = changed_area(closed, dropped, below_bar);
+        if (drop_down.empty()) {
+            closed.save_ppm(artifact_path(screenshot_name + "-closed.ppm"));
+            dropped.save_ppm(artifact_path(screenshot_name + "-not-dropped.ppm"));
+        }
+        ASSERT_FALSE(drop_down.empty()) << "the drop-down did not open";
+        const std::vector<int> sizes = text_lines(dropped, drop_down);
+        ASSERT_EQ(sizes.size(), 2u) << "the drop-down should hold 10х10 and 20х20";
+        click((drop_down.left + drop_down.right) / 2, sizes[static_cast<size_t>(size_entry)]);
+
+        const Image nested = wait_for_change(dropped, below_bar, drop_down);
+        dropped.save_ppm(artifact_path(screenshot_name + "-drop-down.ppm"));
+        nested.save_ppm(artifact_path(screenshot_name + "-sub-menu.ppm"));
+        const Rect sub_menu = changed_area(dropped, nested, below_bar, drop_down);
+        ASSERT_FALSE(sub_menu.empty()) << "the sub-menu did not open";
+        EXPECT_LE(sub_menu.right, nested.width) << "the sub-menu leaves the window";
+        const std::vector<int> opponents = text_lines(nested, sub_menu);
+        ASSERT_EQ(opponents.size(), 2u) << "the sub-menu should hold the two opponents";
+        click((sub_menu.left + sub_menu.right) / 2, opponents[static_cast<size_t>(opponent_entry)]);
+    }
+
+    XvfbServer server_;
+    std::optional<XClient> client_;
+    std::optional<ChildProcess> program_;
+    unsigned long window_ = 0;
+    std::string sound_file_;
+};
+
+TEST_F(DesktopGame, StartsWithTheTwentyByTwentyCheckerboardUnderTheMenuBar) {
+    const Image image = shot();
+    image.save_ppm(artifact_path("start.ppm"));
+    const std::optional<BoardView> board = find_board(image);
+    ASSERT_TRUE(board.has_value());
+    EXPECT_EQ(board->cells, 20);
+    for (int y = 0; y < board->cells; ++y)
+        for (int x = 0; x < board->cells; ++x)
+            EXPECT_EQ(read_cell(image, *board, x, y).pixels, 0) << "cell " << x << ", " << y << " is not empty";
+    // The menu bar sits above the client area and shows its heading "New Game".
+    EXPECT_FALSE(text_box(image, {0, 0, image.width, board->top - board_margin_top}).empty());
+    EXPECT_FALSE(client_->text_property(window_, "_NET_WM_NAME").bytes.empty()) << "the window has a title";
+}
+
+TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
+    const BoardView board = board_now();
+    click_cell(board, 10, 10);
+    const Image image = wait_for([&](const Image& picture) { return read_cell(picture, board, 9, 11).pixels > 0; });
+    image.save_ppm(artifact_path("first-move.ppm"));
+    const CellInk cross = read_cell(image, board, 10, 10);
+    EXPECT_EQ(cross.colour, InkColour::black);
+    EXPECT_TRUE(cross.centre_inked) << "an X crosses in its middle";
+    const CellInk nought = read_cell(image, board, 9, 11);
+    EXPECT_EQ(nought.colour, InkColour::blue);
+    EXPECT_FALSE(nought.centre_inked) << "an O is hollow";
+    int marked = 0;
+    for (int y = 0; y < board.cells; ++y)
+        for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+    EXPECT_EQ(marked, 2);
+}
+
+TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
+    // The computer's answers are the same in every run, so these clicks always win: the last
+    // one completes the diagonal from (6, 10) to (10, 6).
+    const int clicks[][2] = {{10, 10}, {9, 10}, {10, 11}, {7, 9}, {10, 9}, {8, 8}, {9, 7}, {6, 10}, {10, 6}};
+    const int five[][2] = {{6, 10}, {7, 9}, {8, 8}, {9, 7}, {10, 6}};
+    const BoardView board = board_now();
+    auto marks = [&](const Image& image) {
+        int marked = 0;
+        for (int y = 0; y < board.cells; ++y)
+            for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+        return marked;
+    };
+    int expected_marks = 0;
+    for (size_t move = 0; move < std::size(clicks); ++move) {
+        const int x = clicks[move][0];
+        const int y = clicks[move][1];
+        SCOPED_TRACE(testing::Message() << "move " << move + 1 << " at " << x << ", " << y);
+        ASSERT_EQ(read_cell(shot(), board, x, y).pixels, 0) << "the computer answered differently before";
+        click_cell(board, x, y);
+        // The computer answers every move but the winning one.
+        expected_marks += move + 1 < std::size(clicks) ? 2 : 1;
+        const Image image = wait_for([&](const Image& picture) { return marks(picture) == expected_marks; });
+        ASSERT_EQ(marks(image), expected_marks);
+    }
+    const Image won = wait_for([&](const Image& picture) {
+        for (const auto& cell : five)
+            if (read_cell(picture, board, cell[0], cell[1]).colour != InkColour::red) return false;
+        return true;
+    });
+    won.save_ppm(artifact_path("won.ppm"));
+    for (const auto& cell : five)
+        EXPECT_EQ(read_cell(won, board, cell[0], cell[1]).colour, InkColour::red) << cell[0] << ", " << cell[1];
+    EXPECT_EQ(read_cell(won, board, 10, 10).colour, InkColour::black) << "an X outside the five stays black";
+
+    // The beep has been played once the five shows; the sound file is complete once the
+    // program has ended.
+    EXPECT_TRUE(client_->request_close(window_));
+    ASSERT_EQ(program_->wait_for_exit(patience_ms), 0);
+    const ToneMeasure beep = measure_tone(read_samples(sound_file_), sdl_backend::tone_sample_rate);
+    EXPECT_NEAR(beep.frequency, 1000.0, 10.0);
+    EXPECT_NEAR(beep.seconds, 0.250, 0.005);
+}
+
+TEST_F(DesktopGame, TheMenuChangesTheBoardSizeFromEitherWindow) {
+    struct Choice {
+        int size_entry;
+        int opponent_entry;
+        int cells;
+        const char* name;
+    };
+    // From the large window to the small one, then back from the small one.
+    const Choice choices[] = {{0, 0, 10, "ten-average"}, {1, 1, 20, "twenty-strong"}, {0, 1, 10, "ten-strong"}};
+    int cells_before = 20;
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        const Rect before = client_->window_rect(window_);
+        choose_from_menu(choice.size_entry, choice.opponent_entry, choice.name);
+        if (HasFatalFailure()) return;
+        const Image image = wait_for([&](const Image& picture) {
+            const std::optional<BoardView> board = find_board(picture);
+            return board && board->cells == choice.cells;
+        });
+        image.save_ppm(artifact_path(std::string(choice.name) + ".ppm"));
+        const std::optional<BoardView> board = find_board(image);
+        ASSERT_TRUE(board.has_value());
+        EXPECT_EQ(board->cells, choice.cells);
+        const Rect after = client_->window_rect(window_);
+        EXPECT_EQ(after.left, before.left) << "the window keeps its place";
+        EXPECT_EQ(after.top, before.top);
+        // The window's outer size follows the board, frames and bars stay: so does the inside.
+        EXPECT_EQ((after.right - after.left) - (before.right - before.left), (choice.cells - cells_before) * cell_size);
+        EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), (choice.cells - cells_before) * cell_size);
+        cells_before = choice.cells;
+    }
+}
+
+// The window manager's close button, on a fresh game and in the middle of one.
+class CloseRequest : public DesktopGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseRequest, EndsTheProgramWithExitCodeZero) {
+    if (GetParam()) {
+        const BoardView board = board_now();
+        click_cell(board, 3, 3);
+        wait_for([&](const Image& picture) { return read_cell(picture, board, 3, 3).pixels > 0; });
+    }
+    ASSERT_TRUE(client_->request_close(window_));
+    const std::optional<int> code = program_->wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CloseRequest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InTheMiddleOfAGame" : "BeforeTheFirstMove";
+                         });
+
+TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
+    const double before = program_->processor_seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double used = program_->processor_seconds() - before;
+    EXPECT_LT(used, 0.05) << "processor seconds used while idle";
+}
+
+} // namespace
+} // namespace desktop
