@@ -4,6 +4,21 @@
 #include "toolkit/gadget_registration.h"
 #include "toolkit/registry.h"
 
+#ifdef _WIN32
+// Menu texts are UTF-8; Windows shows them through its UTF-16 menu calls.
+#include "toolkit/platform/windows/menu_text.h"
+#else
+// The "A" calls of our own layer take UTF-8 as they are.
+namespace {
+BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char* text) {
+    return InsertMenuA(menu, position, flags, item, text);
+}
+BOOL append_menu_utf8(HMENU menu, UINT flags, UINT_PTR item, const char* text) {
+    return AppendMenuA(menu, flags, item, text);
+}
+} // namespace
+#endif
+
 namespace {
 
 constexpr UINT at_the_end = 0xFFFFFFFF;
@@ -11,8 +26,8 @@ constexpr UINT popup_entry = MF_POPUP | MF_STRING | MF_BYCOMMAND;
 
 HMENU insert_drop_down(HMENU menu, const std::string& title) {
     HMENU drop_down = CreatePopupMenu();
-    InsertMenuA(menu, at_the_end, popup_entry, reinterpret_cast<UINT_PTR>(drop_down),
-                title.c_str());
+    insert_menu_utf8(menu, at_the_end, popup_entry, reinterpret_cast<UINT_PTR>(drop_down),
+                     title.c_str());
     return drop_down;
 }
 
@@ -40,5 +55,5 @@ int32_t append_menu_entry(int32_t identifier, HMENU menu, const std::string& tex
 }
 
 int32_t append_menu_entry(int32_t identifier, HMENU menu, const char* text, uint32_t flags) {
-    return AppendMenuA(menu, flags, static_cast<UINT_PTR>(identifier), text);
+    return append_menu_utf8(menu, flags, static_cast<UINT_PTR>(identifier), text);
 }

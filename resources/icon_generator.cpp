@@ -1,0 +1,165 @@
+// Draws the program's icon, a little five-in-a-row board, and writes it as a Windows icon
+// file (.ico) with one 48 x 48 image of 32 bits per pixel. Runs on the build machine.
+// Usage: icon_generator output.ico
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int icon_size = 48;
+constexpr int cells = 5;          // the board shows five by five cells
+constexpr int cell_size = 8;
+constexpr int board_origin = (icon_size - cells * cell_size) / 2; // 4: a margin all round
+
+// Colours as 0xAARRGGBB.
+constexpr uint32_t transparent = 0x00000000;
+constexpr uint32_t frame = 0xFF505050;
+constexpr uint32_t board_grey = 0xFFF1F1F1;
+constexpr uint32_t board_white = 0xFFFFFFFF;
+constexpr uint32_t cross_black = 0xFF000000;
+constexpr uint32_t five_red = 0xFFE00000;
+constexpr uint32_t nought_blue = 0xFF0000FF;
+
+using Picture = std::array<std::array<uint32_t, icon_size>, icon_size>; // [y][x], top row first
+
+enum class Mark { none, black_cross, red_cross, blue_nought };
+
+void draw_cross(Picture& picture, int left, int top, uint32_t colour) {
+    for (int step = 1; step < cell_size - 1; ++step) {
+        picture[top + step][left + step] = colour;
+        picture[top + step][left + cell_size - 1 - step] = colour;
+    }
+}
+
+void draw_nought(Picture& picture, int left, int top, uint32_t colour) {
+    const double centre = (cell_size - 1) / 2.0;
+    for (int y = 0; y < cell_size; ++y) {
+        for (int x = 0; x < cell_size; ++x) {
+            const double distance = std::hypot(x - centre, y - centre);
+            if (distance >= 1.9 && distance <= 3.2) picture[top + y][left + x] = colour;
+        }
+    }
+}
+
+// A board in play: the person's five along the falling diagonal (red), a black cross beside
+// it and the computer's noughts, its latest one in blue.
+Picture draw_icon() {
+    std::array<std::array<Mark, cells>, cells> marks{};
+    for (int i = 0; i < cells; ++i) marks[i][i] = Mark::red_cross;
+    marks[0][3] = Mark::black_cross;
+    marks[3][0] = Mark::blue_nought;
+    marks[4][1] = Mark::blue_nought;
+    marks[1][4] = Mark::blue_nought;
+
+    Picture picture;
+    for (auto& row : picture) row.fill(transparent);
+    const int board_end = board_origin + cells * cell_size;
+    for (int y = board_origin - 1; y <= board_end; ++y) {
+        for (int x = board_origin - 1; x <= board_end; ++x) picture[y][x] = frame;
+    }
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const int left = board_origin + column * cell_size;
+            const int top = board_origin + row * cell_size;
+            const uint32_t background = (row + column) % 2 == 0 ? board_grey : board_white;
+            for (int y = 0; y < cell_size; ++y)
+                for (int x = 0; x < cell_size; ++x) picture[top + y][left + x] = background;
+            switch (marks[row][column]) {
+            case Mark::none: break;
+            case Mark::black_cross: draw_cross(picture, left, top, cross_black); break;
+            case Mark::red_cross: draw_cross(picture, left, top, five_red); break;
+            case Mark::blue_nought: draw_nought(picture, left, top, nought_blue); break;
+            }
+        }
+    }
+    return picture;
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// The icon file: its directory with one entry, then the image as a device-independent bitmap
+// of double height (colour rows, then the transparency mask), rows from the bottom up.
+std::vector<uint8_t> icon_file(const Picture& picture) {
+    constexpr uint32_t header_size = 40;
+    constexpr uint32_t colour_bytes = icon_size * icon_size * 4;
+    constexpr uint32_t mask_row_bytes = (icon_size + 31) / 32 * 4; // rows padded to 32 bits
+    constexpr uint32_t mask_bytes = mask_row_bytes * icon_size;
+    constexpr uint32_t image_bytes = header_size + colour_bytes + mask_bytes;
+    constexpr uint32_t directory_bytes = 6 + 16;
+
+    std::vector<uint8_t> out;
+    put16(out, 0);                 // reserved
+    put16(out, 1);                 // an icon
+    put16(out, 1);                 // one image
+    out.push_back(icon_size);      // width
+    out.push_back(icon_size);      // height
+    out.push_back(0);              // no palette
+    out.push_back(0);              // reserved
+    put16(out, 1);                 // planes
+    put16(out, 32);                // bits per pixel
+    put32(out, image_bytes);
+    put32(out, directory_bytes);   // where the image starts
+
+    put32(out, header_size);
+    put32(out, icon_size);         // width
+    put32(out, icon_size * 2);     // height of colour rows and mask together
+    put16(out, 1);                 // planes
+    put16(out, 32);                // bits per pixel
+    put32(out, 0);                 // uncompressed
+    put32(out, colour_bytes + mask_bytes);
+    put32(out, 0);                 // no resolution
+    put32(out, 0);
+    put32(out, 0);                 // no palette
+    put32(out, 0);
+
+    for (int y = icon_size - 1; y >= 0; --y) {
+        for (int x = 0; x < icon_size; ++x) {
+            const uint32_t argb = picture[y][x];
+            out.push_back(static_cast<uint8_t>(argb));       // blue
+            out.push_back(static_cast<uint8_t>(argb >> 8));  // green
+            out.push_back(static_cast<uint8_t>(argb >> 16)); // red
+            out.push_back(static_cast<uint8_t>(argb >> 24)); // alpha
+        }
+    }
+    for (int y = icon_size - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(mask_row_bytes, 0);
+        for (int x = 0; x < icon_size; ++x) {
+            if ((picture[y][x] >> 24) == 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: icon_generator output.ico\n";
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = icon_file(draw_icon());
+    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        std::cerr << "icon_generator: cannot write " << argv[1] << '\n';
+        std::remove(argv[1]);
+        return 1;
+    }
+    return 0;
+}
