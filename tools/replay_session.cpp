@@ -234,9 +234,6 @@ void ReplaySession::click_menu_entry(int32_t identifier) {
                         !test_support::menu_item_centre(window_, drop_down, nested, &points[1]) ||
                         !test_support::menu_item_centre(window_, sub_menu, entry, &points[2]))
                         break;
-                    // A person never presses the heading twice on the same pixel: two presses
-                    // there within the double-click time would be a double click on the bar.
-                    points[0].x += menu_opens_++ % 2 == 0 ? -4 : 4;
                     for (const POINT& point : points) test_support::click_screen(point.x, point.y);
                     return;
                 }

@@ -75,5 +75,4 @@ private:
     bool finished_ = false;
     bool malformed_ = false;
     int line_number_ = 0;
-    int menu_opens_ = 0;
 };

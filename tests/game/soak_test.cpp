@@ -91,10 +91,6 @@ protected:
 };
 
 TEST_P(Soak, RecordScreenAndRegistryAgreeThroughout) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the soak runs in the Linux build, under the sanitizers; under Wine one seed "
-                    "outlasts the test time limit";
-#endif
     std::istringstream script(random_script(GetParam(), 1500));
     std::ostringstream out, errors;
     ReplaySession session(script, out, errors);
