@@ -38,6 +38,10 @@ TEST(MakeTone, IsEmptyWithoutFrequencyOrDuration) {
     EXPECT_TRUE(make_tone(1000, 0).empty());
 }
 
+TEST(MakeTone, LongestDurationIsCutNotAllocatedWhole) {
+    EXPECT_EQ(make_tone(1000, 0xFFFFFFFFu).size(), make_tone(1000, sdl_backend::longest_tone_ms).size());
+}
+
 // Each test runs in its own process, so each may choose SDL's audio driver before SDL starts.
 TEST(PlayTone, WritesA1000HzToneOf250MsThroughTheDiskDriver) {
     const std::string file = testing::TempDir() + "tirrel_tone_test.raw";

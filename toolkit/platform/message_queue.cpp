@@ -201,11 +201,8 @@ LRESULT DispatchMessageA(const MSG* message) {
     if (!message || !message->hwnd) return 0;
     Window* window = find_window(message->hwnd);
     if (!window || !window->procedure) return 0;
-    if (message->message == WM_TIMER && message->lParam != 0) {
-        auto callback = reinterpret_cast<void (*)(HWND, UINT, UINT_PTR, DWORD)>(message->lParam);
-        callback(message->hwnd, WM_TIMER, message->wParam, message->time);
-        return 0;
-    }
+    // There are no timers here, so no timer procedure was ever registered: a WM_TIMER's lParam
+    // names nothing to call and the message goes to the window procedure like any other.
     return window->procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 

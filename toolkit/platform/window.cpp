@@ -69,6 +69,12 @@ void destroy_tree(HWND handle) {
             window->children.pop_back();
             continue;
         }
+        if (child_window->destroying) {
+            // Its destruction is under way further up the stack (its own WM_DESTROY destroyed
+            // this window); that call finishes it, so it must not get WM_DESTROY again here.
+            std::erase(window->children, child);
+            continue;
+        }
         child_window->destroying = true;
         destroy_tree(child);
         window = peek_window(handle);
@@ -193,6 +199,10 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         height = std::min<int>(height, limits.ptMaxTrackSize.y);
         if (!peek_window(handle)) return nullptr;
     }
+    x = clamp_coordinate(x);
+    y = clamp_coordinate(y);
+    width = clamp_size(width);
+    height = clamp_size(height);
     window->window_rect = {x, y, x + width, y + height};
     window->client_rect = window->window_rect;
 

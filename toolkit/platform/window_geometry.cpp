@@ -259,6 +259,10 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     }
     RECT old_window = window->window_rect;
     RECT old_client = window->client_rect;
+    position.x = clamp_coordinate(position.x);
+    position.y = clamp_coordinate(position.y);
+    position.cx = clamp_size(position.cx);
+    position.cy = clamp_size(position.cy);
     RECT new_window{position.x, position.y, position.x + position.cx, position.y + position.cy};
     RECT new_client = new_window;
     resized = width_of(new_window) != width_of(old_window) || height_of(new_window) != height_of(old_window);

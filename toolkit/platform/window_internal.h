@@ -11,6 +11,11 @@ namespace platform {
 
 // Non-client metrics of a top-level window, in pixels, like Windows 10's.
 constexpr int frame_thickness = 8;     // sizing frame (WS_THICKFRAME)
+
+// Window coordinates and sizes are kept within 16 bits, as on Windows, so that an edge
+// (position + size) can never overflow whatever a caller asks for.
+constexpr int clamp_coordinate(int value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
+constexpr int clamp_size(int value) { return value < 0 ? 0 : value > 32767 ? 32767 : value; }
 constexpr int fixed_frame_thickness = 3; // dialog frame without sizing
 constexpr int caption_height = 23;
 constexpr int default_menu_bar_height = 20;

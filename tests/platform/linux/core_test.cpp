@@ -204,3 +204,87 @@ TEST_F(Core, DestroyedWindowsLeaveNoQueuedMessagesOrInput) {
 }
 
 } // namespace
+
+namespace {
+
+// Windows whose procedures misbehave in ways a program may: destroying the parent from a
+// child's WM_DESTROY, posting a timer message nobody registered.
+int destroy_messages = 0;
+HWND parent_to_destroy = nullptr;
+
+LRESULT CALLBACK parent_destroying_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        ++destroy_messages;
+        if (parent_to_destroy) {
+            HWND parent = parent_to_destroy;
+            parent_to_destroy = nullptr;
+            DestroyWindow(parent);
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int timer_messages = 0;
+LRESULT CALLBACK timer_counting_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) ++timer_messages;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND window_of_class(const char* class_name, WNDPROC procedure, HWND parent, DWORD style, int x, int y, int width,
+                     int height) {
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof(description);
+    description.lpfnWndProc = procedure;
+    description.lpszClassName = class_name;
+    RegisterClassExA(&description);
+    return CreateWindowExA(0, class_name, "", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST_F(Core, ChildThatDestroysItsParentGetsWmDestroyOnce) {
+    destroy_messages = 0;
+    HWND victim = child(top, "Static", 1, 0, 0, 10, 10, 0);
+    HWND destroyer = window_of_class("ParentDestroyer", parent_destroying_procedure, top, WS_CHILD | WS_VISIBLE,
+                                     20, 20, 10, 10);
+    ASSERT_NE(destroyer, nullptr);
+    parent_to_destroy = top;
+    EXPECT_TRUE(DestroyWindow(destroyer));
+    EXPECT_EQ(destroy_messages, 1);
+    EXPECT_FALSE(IsWindow(destroyer));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(victim));
+}
+
+TEST_F(Core, PostedTimerMessageCallsNothingAndReachesTheWindow) {
+    timer_messages = 0;
+    HWND window = window_of_class("TimerCounter", timer_counting_procedure, nullptr, WS_POPUP, 0, 0, 50, 50);
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_TIMER, 1, 0x1234); // an lParam that names no timer procedure
+    pump();
+    EXPECT_EQ(timer_messages, 1);
+}
+
+TEST_F(Core, HugePositionsAndSizesAreClampedNotOverflowed) {
+    const struct {
+        int x, y, width, height;
+    } requests[] = {
+        {0x7FFFFFF0, 0x7FFFFFF0, 100, 100},
+        {0, 0, 100000, 100000},
+        {-0x7FFFFFF0, 5, 0x7FFFFFFF, 0x7FFFFFFF},
+    };
+    for (const auto& r : requests) {
+        HWND window = CreateWindowExA(0, "CoreTestWindow", "", WS_POPUP | WS_VISIBLE, r.x, r.y, r.width, r.height,
+                                      nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        RECT rect{};
+        ASSERT_TRUE(GetWindowRect(window, &rect));
+        EXPECT_LE(rect.right - rect.left, 32767);
+        EXPECT_GE(rect.right, rect.left);
+        EXPECT_TRUE(MoveWindow(window, r.x, r.y, r.width, r.height, TRUE));
+        ASSERT_TRUE(GetWindowRect(window, &rect));
+        EXPECT_LE(rect.bottom - rect.top, 32767);
+        pump();
+        EXPECT_TRUE(DestroyWindow(window));
+    }
+}

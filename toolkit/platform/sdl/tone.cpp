@@ -52,6 +52,7 @@ bool audio_ready() {
 } // namespace
 
 std::vector<int16_t> make_tone(uint32_t frequency, uint32_t duration_ms) {
+    duration_ms = std::min(duration_ms, longest_tone_ms);
     const size_t count = static_cast<size_t>(duration_ms) * tone_sample_rate / 1000;
     if (frequency == 0 || count == 0) return {};
     std::vector<int16_t> samples(count);
@@ -88,7 +89,7 @@ bool play_tone(uint32_t frequency, uint32_t duration_ms) {
         SDL_PauseAudioDevice(device, 0);
         // The queue empties as the device takes the samples; its own buffer still holds the
         // last of them, so wait that long too before closing.
-        const Uint32 tone_ms = duration_ms;
+        const Uint32 tone_ms = std::min(duration_ms, longest_tone_ms);
         const Uint32 started = SDL_GetTicks();
         while (SDL_GetQueuedAudioSize(device) > 0 && SDL_GetTicks() - started < tone_ms + 1000)
             SDL_Delay(5);
