@@ -204,7 +204,7 @@ void gdi_fill_framebuffer(Framebuffer& framebuffer, const RECT& rect, uint32_t r
 }
 
 int WINAPI FillRect(HDC device_context, const RECT* rect, HBRUSH brush) {
-    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    gdi::DeviceContextState* state = gdi::drawing_context(device_context);
     COLORREF colour = 0;
     if (state == nullptr || rect == nullptr || !gdi_brush_colour(brush, &colour)) return 0;
     const RECT area =
@@ -215,7 +215,7 @@ int WINAPI FillRect(HDC device_context, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL WINAPI TextOutA(HDC device_context, int x, int y, LPCSTR text, int length) {
-    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    gdi::DeviceContextState* state = gdi::drawing_context(device_context);
     if (state == nullptr || (text == nullptr && length > 0) || length < 0) return FALSE;
     font::Face& face = gdi::face_of(state->font);
     gdi::Line line;
@@ -259,7 +259,7 @@ BOOL WINAPI GetTextMetricsA(HDC device_context, LPTEXTMETRICA metrics) {
 }
 
 int WINAPI DrawTextA(HDC device_context, LPCSTR text, int length, LPRECT given_rect, UINT format) {
-    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    gdi::DeviceContextState* state = gdi::drawing_context(device_context);
     if (state == nullptr || given_rect == nullptr || (text == nullptr && length != 0)) return 0;
     RECT bounds = gdi::limited(*given_rect);
     RECT* rect = &bounds;

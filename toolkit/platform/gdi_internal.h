@@ -27,6 +27,10 @@ HDC gdi_create_device_context(const DeviceContextTarget& target);
 // handle.
 BOOL gdi_retarget_device_context(HDC device_context, const DeviceContextTarget& target);
 
+// Called before a framebuffer goes away: contexts still drawing into it draw nothing from now
+// on (a program may keep a DC of a window that was destroyed meanwhile).
+void gdi_forget_framebuffer(const Framebuffer* framebuffer);
+
 // Ends a context made by gdi_create_device_context; its handle is invalid afterwards.
 // FALSE for a bad handle. Objects selected into it are not deleted (as on Windows).
 BOOL gdi_release_device_context(HDC device_context);

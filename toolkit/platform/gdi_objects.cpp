@@ -168,6 +168,11 @@ DeviceContextState* device_context(HDC handle) {
     return slot == nullptr ? nullptr : &slot->device_context;
 }
 
+DeviceContextState* drawing_context(HDC handle) {
+    DeviceContextState* state = device_context(handle);
+    return state == nullptr || state->target.framebuffer == nullptr ? nullptr : state;
+}
+
 RECT intersect(const RECT& first, const RECT& second) {
     RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
                 std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
@@ -206,6 +211,14 @@ HDC gdi_create_device_context(const DeviceContextTarget& target) {
     contents.kind = ObjectKind::device_context;
     contents.device_context.target = target;
     return reinterpret_cast<HDC>(gdi::make(contents));
+}
+
+void gdi_forget_framebuffer(const Framebuffer* framebuffer) {
+    for (gdi::Slot& slot : gdi::table().slots) {
+        if (slot.live && slot.kind == ObjectKind::device_context &&
+            slot.device_context.target.framebuffer == framebuffer)
+            slot.device_context.target.framebuffer = nullptr;
+    }
 }
 
 BOOL gdi_retarget_device_context(HDC device_context, const DeviceContextTarget& target) {

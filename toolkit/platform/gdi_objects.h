@@ -28,6 +28,8 @@ font::Face& face_of(HGDIOBJ font);
 font::Face& default_face();
 // The state of a live device context, or null.
 DeviceContextState* device_context(HDC handle);
+// The same for drawing: null too when the window it drew into is gone.
+DeviceContextState* drawing_context(HDC handle);
 
 // The effective clip rect of a context in framebuffer pixels (within the framebuffer).
 RECT clip_of(const DeviceContextState& state);

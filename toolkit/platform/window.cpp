@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/platform/gdi_internal.h"
 #include "toolkit/platform/handle_table.h"
 #include "toolkit/platform/menu_internal.h"
 #include "toolkit/platform/window_internal.h"
@@ -83,6 +84,7 @@ void destroy_tree(HWND handle) {
     }
     unlink(*window);
     drop_messages_of(handle);
+    if (window->framebuffer) gdi_forget_framebuffer(window->framebuffer.get());
     if (!window->parent) {
         if (window->menu && IsMenu(window->menu)) DestroyMenu(window->menu);
         forget_presented(handle);

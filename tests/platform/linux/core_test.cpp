@@ -288,3 +288,20 @@ TEST_F(Core, HugePositionsAndSizesAreClampedNotOverflowed) {
         EXPECT_TRUE(DestroyWindow(window));
     }
 }
+
+TEST_F(Core, DeviceContextOfADestroyedWindowDrawsNothing) {
+    HWND cell = child(top, "Static", 1, 0, 0, 20, 20, 0);
+    HDC of_child = GetDC(cell);
+    HDC of_top = GetDC(top);
+    ASSERT_NE(of_child, nullptr);
+    ASSERT_NE(of_top, nullptr);
+    ASSERT_TRUE(DestroyWindow(top)); // frees the framebuffer both contexts drew into
+    RECT area{0, 0, 10, 10};
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(FillRect(of_child, &area, brush), 0);
+    EXPECT_EQ(DrawTextA(of_top, "X", 1, &area, DT_CENTER), 0);
+    EXPECT_FALSE(TextOutA(of_top, 0, 0, "X", 1));
+    DeleteObject(brush);
+    ReleaseDC(cell, of_child);
+    ReleaseDC(top, of_top);
+}
