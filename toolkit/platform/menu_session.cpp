@@ -143,8 +143,13 @@ void Session::select_item(size_t level, int position, bool by_mouse) {
         popup.selected = -1;
         return;
     }
+    const bool opens_sub_menu = item->opens_sub_menu();
+    // The owner's WM_MENUSELECT may change or destroy the menu: nothing read before it is used
+    // after it, and the session goes on only while the item is still there.
     select_message(popup.layout.menu, position, by_mouse);
-    if (by_mouse && item->opens_sub_menu()) open_sub_menu(position);
+    if (!by_mouse || !opens_sub_menu || level >= popups_.size()) return;
+    item = item_of(popups_[level].layout.menu, position);
+    if (item != nullptr && item->opens_sub_menu()) open_sub_menu(position);
 }
 
 Session::Outcome Session::choose(const menu::Item& item) {

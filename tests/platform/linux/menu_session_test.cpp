@@ -323,3 +323,25 @@ TEST_F(MenuSession, AMenuDestroyedByItsOwnerEndsTheSession) {
 }
 
 } // namespace
+
+namespace {
+
+// An owner that grows the selected drop-down while it is told of the selection: the items are
+// stored anew, and the session must not go on with what it read before.
+TEST_F(MenuSession, AMenuGrownByItsOwnerWhileSelectingStaysUsable) {
+    click(new_game, 1);  // "20х20"
+    click(boards[1], 1); // "The strong opponent"
+    bool grown = false;
+    host.send = [&](UINT message, WPARAM wparam, LPARAM lparam) {
+        log.push_back(Record{false, message, wparam, lparam});
+        if (message == WM_MENUSELECT && reinterpret_cast<HMENU>(lparam) == new_game && !grown) {
+            grown = true;
+            for (int i = 0; i < 64; ++i) AppendMenuA(new_game, MF_STRING, 100 + i, "more");
+        }
+        return LRESULT{0};
+    };
+    EXPECT_EQ(run_from_bar_click(), 4u);
+    EXPECT_TRUE(grown);
+}
+
+} // namespace
