@@ -190,13 +190,7 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
 
     // Sizeable top-level windows learn their size limits first.
     if (!child && (style & WS_THICKFRAME)) {
-        MINMAXINFO limits{};
-        SIZE screen = display_screen_size();
-        limits.ptMaxSize = {screen.cx + 2 * frame_thickness, screen.cy + 2 * frame_thickness};
-        limits.ptMaxPosition = {-frame_thickness, -frame_thickness};
-        limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-        SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        const MINMAXINFO limits = ask_size_limits(handle);
         width = std::min<int>(width, limits.ptMaxTrackSize.x);
         height = std::min<int>(height, limits.ptMaxTrackSize.y);
         if (!peek_window(handle)) return nullptr;

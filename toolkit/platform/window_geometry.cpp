@@ -42,15 +42,20 @@ void expose_parent_area(const Window& window) {
 
 } // namespace
 
-void apply_size_limits(Window& window, WINDOWPOS& position) {
-    if (window.parent || !(window.style & WS_THICKFRAME) || (position.flags & SWP_NOSIZE)) return;
+MINMAXINFO ask_size_limits(HWND handle) {
     MINMAXINFO limits{};
     SIZE screen = display_screen_size();
     limits.ptMaxSize = {screen.cx + 2 * frame_thickness, screen.cy + 2 * frame_thickness};
     limits.ptMaxPosition = {-frame_thickness, -frame_thickness};
     limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    SendMessageA(window.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return limits;
+}
+
+void apply_size_limits(Window& window, WINDOWPOS& position) {
+    if (window.parent || !(window.style & WS_THICKFRAME) || (position.flags & SWP_NOSIZE)) return;
+    const MINMAXINFO limits = ask_size_limits(window.handle);
     position.cx = std::clamp<int>(position.cx, limits.ptMinTrackSize.x,
                                   std::max<int>(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
     position.cy = std::clamp<int>(position.cy, limits.ptMinTrackSize.y,

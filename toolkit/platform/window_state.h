@@ -106,6 +106,9 @@ bool is_visible_on_screen(const Window& window); // the window and all its ances
 RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_bar_height);
 
 // Clamps a new size to the window's limits (WM_GETMINMAXINFO) for sizeable top-level windows.
+// The size limits a sizeable top-level window gives for WM_GETMINMAXINFO, starting from the
+// system's defaults.
+MINMAXINFO ask_size_limits(HWND handle);
 void apply_size_limits(Window& window, WINDOWPOS& position);
 
 // Painting entry points used by windows and input.
