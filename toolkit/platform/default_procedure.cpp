@@ -19,17 +19,13 @@ POINT point_of(LPARAM lParam) {
     return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
-bool inside(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 LRESULT hit_test(const Window& window, POINT point) {
     RECT outer = window_rect_on_screen(window);
-    if (!inside(outer, point)) return HTNOWHERE;
+    if (!PtInRect(&outer, point)) return HTNOWHERE;
     POINT origin = client_origin_on_screen(window);
     RECT client{origin.x, origin.y, origin.x + window.client_rect.right - window.client_rect.left,
                 origin.y + window.client_rect.bottom - window.client_rect.top};
-    if (inside(client, point)) return HTCLIENT;
+    if (PtInRect(&client, point)) return HTCLIENT;
     if (window.parent) return HTBORDER;
     RECT insets = non_client_insets(window.style, window.extended_style, false, 0);
     int frame = insets.left;

@@ -49,10 +49,6 @@ InputState& input() {
 
 constexpr DWORD double_click_time = 500;
 
-bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 bool takes_mouse(const Window& window) {
     return (window.style & WS_VISIBLE) && !(window.style & WS_DISABLED) && !window.destroying;
 }
@@ -67,12 +63,14 @@ RECT client_on_screen(const Window& window) {
 HWND descend(HWND handle, POINT point, int* hit) {
     Window* window = peek_window(handle);
     if (!window) return nullptr;
-    if (contains(client_on_screen(*window), point)) {
+    const RECT client = client_on_screen(*window);
+    if (PtInRect(&client, point)) {
         std::vector<HWND> children = window->children;
         for (HWND child : children) {
             Window* child_window = peek_window(child);
             if (!child_window || !takes_mouse(*child_window)) continue;
-            if (!contains(window_rect_on_screen(*child_window), point)) continue;
+            const RECT child_rect = window_rect_on_screen(*child_window);
+            if (!PtInRect(&child_rect, point)) continue;
             HWND found = descend(child, point, hit);
             if (found) return found;
         }
@@ -260,7 +258,7 @@ HWND window_from_screen_point(POINT point, int* hit_test_code) {
         if (*it != active) order.push_back(*it);
     for (HWND top : order) {
         Window* window = peek_window(top);
-        if (!window || !takes_mouse(*window) || !contains(window->window_rect, point)) continue;
+        if (!window || !takes_mouse(*window) || !PtInRect(&window->window_rect, point)) continue;
         HWND found = descend(top, point, &hit);
         if (found) {
             if (hit_test_code) *hit_test_code = hit;
@@ -389,10 +387,10 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
     if (!window) return nullptr;
     RECT client{0, 0, window->client_rect.right - window->client_rect.left,
                 window->client_rect.bottom - window->client_rect.top};
-    if (!contains(client, point)) return nullptr;
+    if (!PtInRect(&client, point)) return nullptr;
     for (HWND child : window->children) {
         Window* child_window = peek_window(child);
-        if (child_window && contains(child_window->window_rect, point)) return child;
+        if (child_window && PtInRect(&child_window->window_rect, point)) return child;
     }
     return parent;
 }

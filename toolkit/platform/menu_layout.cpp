@@ -149,14 +149,10 @@ int height_of(const RECT& rect) {
 
 } // namespace
 
-bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-           point.y < rect.bottom;
-}
 
 int item_at(const std::vector<RECT>& items, POINT point) {
     for (size_t index = 0; index < items.size(); ++index) {
-        if (contains(items[index], point)) return static_cast<int>(index);
+        if (PtInRect(&items[index], point)) return static_cast<int>(index);
     }
     return -1;
 }
@@ -328,6 +324,6 @@ void menu_paint_bar(HMENU menu, Framebuffer& framebuffer, const RECT& bar_rect, 
 }
 
 int menu_bar_hit_test(HMENU menu, const RECT& bar_rect, POINT point) {
-    if (!menu::contains(bar_rect, point)) return -1;
+    if (!PtInRect(&bar_rect, point)) return -1;
     return menu::item_at(menu::lay_out_bar(menu, bar_rect), point);
 }

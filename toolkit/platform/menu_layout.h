@@ -40,7 +40,6 @@ PopupLayout lay_out_sub_menu(HMENU popup, const RECT& parent_frame, const RECT& 
 
 // The index of the item under `point`, or -1 (separators count as items here).
 int item_at(const std::vector<RECT>& items, POINT point);
-bool contains(const RECT& rect, POINT point);
 
 enum class HeadingLook { normal, hot, open };
 

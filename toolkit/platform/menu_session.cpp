@@ -165,14 +165,14 @@ Session::Outcome Session::on_mouse(const InputEvent& event, POINT point, bool ov
     int position = -1;
     if (over_owner) {
         for (size_t index = popups_.size(); index-- > 0;) {
-            if (menu::contains(popups_[index].layout.frame, point)) {
+            if (PtInRect(&popups_[index].layout.frame, point)) {
                 level = static_cast<int>(index);
                 position = menu::item_at(popups_[index].layout.items, point);
                 break;
             }
         }
     }
-    const int heading = (over_owner && level < 0 && menu::contains(host_.bar_rect, point))
+    const int heading = (over_owner && level < 0 && PtInRect(&host_.bar_rect, point))
                             ? menu::item_at(headings_, point)
                             : -1;
     const bool left_button = event.button == InputButton::left;
@@ -199,9 +199,12 @@ Session::Outcome Session::on_mouse(const InputEvent& event, POINT point, bool ov
             select_heading(heading, true, true);
             return Outcome::going_on;
         }
-        if (!over_owner ||
-            !menu::contains(RECT{0, 0, framebuffer_->width, framebuffer_->height}, point)) {
-            host_.give_back(event);
+        {
+            const bool inside_owner = over_owner && [&] {
+                const RECT framebuffer_bounds{0, 0, framebuffer_->width, framebuffer_->height};
+                return PtInRect(&framebuffer_bounds, point) != FALSE;
+            }();
+            if (!inside_owner) host_.give_back(event);
         }
         return Outcome::cancelled;
     case InputKind::button_up:

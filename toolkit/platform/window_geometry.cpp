@@ -161,6 +161,12 @@ RECT visible_client_rect_in_framebuffer(HWND handle) {
 
 } // namespace platform
 
+// The right and bottom edges are outside the rectangle.
+BOOL PtInRect(const RECT* rect, POINT point) {
+    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+           point.y < rect->bottom;
+}
+
 using namespace platform;
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
