@@ -323,26 +323,27 @@ bool take_input_event(InputEvent* event, InputWait wait) {
     return true;
 }
 
-void unread_input_event(const InputEvent& event) {
-    InputState& state = input();
+namespace {
+
+// An input event as the queue keeps it: with its time and its place in the order of arrival.
+QueuedInput stamped(const InputEvent& event) {
     QueuedInput queued;
     queued.event = event;
     queued.time = GetTickCount();
-    queued.sequence = state.next_sequence++;
-    state.events.push_front(queued);
+    queued.sequence = input().next_sequence++;
+    return queued;
 }
+
+} // namespace
+
+void unread_input_event(const InputEvent& event) { input().events.push_front(stamped(event)); }
 
 } // namespace platform
 
 using namespace platform;
 
 void platform_push_input(const InputEvent& event) {
-    InputState& state = input();
-    QueuedInput queued;
-    queued.event = event;
-    queued.time = GetTickCount();
-    queued.sequence = state.next_sequence++;
-    state.events.push_back(queued);
+    input().events.push_back(stamped(event));
     switch (event.kind) {
     case InputKind::mouse_move: note_queue_change(QS_MOUSEMOVE); break;
     case InputKind::key_down:
