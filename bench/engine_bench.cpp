@@ -1,8 +1,7 @@
 // The game engine alone: one computer move, its evaluation and the five-in-a-row check, with
 // the toolkit's calls reduced to nothing so that only the game's own work is timed.
 #include "bench/positions.h"
-#include "game/five_beep.h"
-#include "toolkit/toolkit.h"
+#include "game/rules/window_calls.h"
 
 #include <benchmark/benchmark.h>
 

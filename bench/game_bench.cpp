@@ -1,8 +1,8 @@
 // The whole game on the headless display: one click's round trip (the input, the "X", the
 // computer's "O" and the repaint) and a new 20 x 20 game chosen from the menu.
-#include "game/board.h"
-#include "game/tirrel.h"
-#include "toolkit/platform/test_support.h"
+#include "game/rules/board.h"
+#include "game/rules/tirrel.h"
+#include "win32/test_support.h"
 #include "toolkit/toolkit.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "toolkit/platform/font.h"
-#include "toolkit/platform/gdi_internal.h"
-#include "toolkit/platform/win32_api.h"
+#include "win32/linux/font.h"
+#include "win32/linux/gdi_internal.h"
+#include "win32/win32_api.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // input path, making and destroying controls, and repainting a board of 400 text cells.
 #include <benchmark/benchmark.h>
 
-#include "toolkit/platform/test_support.h"
-#include "toolkit/platform/win32_api.h"
+#include "win32/test_support.h"
+#include "win32/win32_api.h"
 
 namespace {
 

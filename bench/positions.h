@@ -1,7 +1,7 @@
 // Fixed positions for the benchmarks, the same in every run.
 #pragma once
 
-#include "game/tirrel.h"
+#include "game/rules/tirrel.h"
 
 // A 20 x 20 game with `marks` cells taken, "X" and "O" in turn, at places drawn from a fixed
 // linear congruential sequence.

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/desktop_session.h"
-#include "tests/desktop/screen_reading.h"
+#include "tests/support/x11/desktop_session.h"
+#include "tests/support/x11/screen_reading.h"
 
 namespace {
 

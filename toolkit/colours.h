@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "toolkit/platform/win32_api.h"
-#include "toolkit/registry.h"
+#include "win32/win32_api.h"
+#include "toolkit/gadget_windows.h"
 
 // Colour kinds when setting: 1 background, 2 text colour, 3 both.
 // When querying: 1 background and 2 text colour by gadget number, 3 and 4 the same by window.

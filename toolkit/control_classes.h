@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/platform/win32_api.h"
+#include "win32/win32_api.h"
 
 // Control-class codes. Codes 1, 11 and 12 are never produced.
 enum ControlClass : int32_t {

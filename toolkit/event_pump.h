@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/platform/win32_api.h"
+#include "win32/win32_api.h"
 
 // Event codes: 1025 gadget event, 1026 menu event, otherwise the number of the message that
 // caused the event; 0 none.

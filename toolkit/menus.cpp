@@ -3,21 +3,7 @@
 
 #include "toolkit/gadget_registration.h"
 #include "toolkit/registry.h"
-
-#ifdef _WIN32
-// Menu texts are UTF-8; Windows shows them through its UTF-16 menu calls.
-#include "toolkit/platform/windows/menu_text.h"
-#else
-// The "A" calls of our own layer take UTF-8 as they are.
-namespace {
-BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char* text) {
-    return InsertMenuA(menu, position, flags, item, text);
-}
-BOOL append_menu_utf8(HMENU menu, UINT flags, UINT_PTR item, const char* text) {
-    return AppendMenuA(menu, flags, item, text);
-}
-} // namespace
-#endif
+#include "win32/portable.h"
 
 namespace {
 

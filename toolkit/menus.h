@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/platform/win32_api.h"
+#include "win32/win32_api.h"
 
 HMENU make_menu_bar();
 HMENU add_menu_heading(HMENU bar, const std::string& title);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolkit/platform/win32_api.h"
+#include "win32/win32_api.h"
 
 // What the last notifications said, for the program to ask later.
 struct NotifyDetails {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/win32_api.h"
-
 // Registry keys hold gadget numbers, colours and handles, so they are pointer-sized.
 using RegistryKey = intptr_t;
 
@@ -94,12 +92,7 @@ extern RegistryList* class_list;  // class names of top-level windows, keyed 1, 
 extern RegistryList* colour_list; // window handle, background, text colour
 
 void ensure_registry();
-HWND current_window();
-int32_t set_current_window(HWND window);
 int32_t unregister_gadget(RegistryKey gadget);
-int32_t create_colour_record(HWND window, uint32_t background, uint32_t text);
-HWND gadget_handle(RegistryKey gadget);
-RegistryKey gadget_number_of(HWND window);
 
 // Handles and keys convert both ways without loss.
 inline RegistryKey key_of(const void* handle) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/platform/win32_api.h"
-#include "toolkit/registry.h"
+#include "win32/win32_api.h"
+#include "toolkit/gadget_windows.h"
 
 // The colours of a new static-text gadget: light grey background, black text.
 constexpr uint32_t default_gadget_background = 0xF0F0F0;

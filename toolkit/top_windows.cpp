@@ -6,6 +6,7 @@
 
 #include "toolkit/registry.h"
 #include "toolkit/window_procedure.h"
+#include "win32/portable.h"
 
 namespace {
 
@@ -17,24 +18,15 @@ std::string time_of_day() {
     const std::time_t now = std::time(nullptr);
     if (now == static_cast<std::time_t>(-1)) return std::string();
     std::tm local = {};
-#ifdef _WIN32
-    if (localtime_s(&local, &now) != 0) return std::string();
-#else
-    if (localtime_r(&now, &local) == nullptr) return std::string();
-#endif
+    if (!local_time(&now, &local)) return std::string();
     char text[16] = {};
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     return std::string(text);
 }
 
 void report_failed_registration(DWORD error) {
-    // The line ends in a carriage return and a line feed; standard output on Windows is in
-    // text mode and adds the carriage return itself.
-#ifdef _WIN32
-    std::printf("RegisterClassEx() failed, error: %lu\n", static_cast<unsigned long>(error));
-#else
-    std::printf("RegisterClassEx() failed, error: %lu\r\n", static_cast<unsigned long>(error));
-#endif
+    // The line ends in a carriage return and a line feed.
+    std::printf("RegisterClassEx() failed, error: %lu%s", static_cast<unsigned long>(error), console_line_end);
     std::fflush(stdout);
 }
 

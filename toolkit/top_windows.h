@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/platform/win32_api.h"
+#include "win32/win32_api.h"
 
 // The argument that leaves a coordinate or size unchanged.
 constexpr int32_t keep_value = 999999;

@@ -8,10 +8,10 @@
 #include <functional>
 #include <thread>
 
-#include "tests/desktop/desktop_session.h"
-#include "tests/desktop/screen_reading.h"
-#include "tests/desktop/tone_reading.h"
-#include "toolkit/platform/sdl/tone.h"
+#include "tests/support/x11/desktop_session.h"
+#include "tests/support/x11/screen_reading.h"
+#include "tests/support/x11/tone_reading.h"
+#include "display/sdl/tone.h"
 
 namespace desktop {
 namespace {

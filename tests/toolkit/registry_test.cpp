@@ -1,5 +1,6 @@
 // The registry's lists: order of records, lookups that always reach the right record,
 // removals at the ends and in the middle, and the toolkit's lookups by number and by window.
+#include "toolkit/gadget_windows.h"
 #include "toolkit/registry.h"
 
 #include <gtest/gtest.h>

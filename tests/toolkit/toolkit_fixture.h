@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/test_support.h"
-#include "toolkit/platform/win32_api.h"
+#include "win32/test_support.h"
+#include "win32/win32_api.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit_test {

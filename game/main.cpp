@@ -1,4 +1,0 @@
-// The entry of the desktop program.
-#include "game/main_procedure.h"
-
-int main() { return run_main_procedure(); }

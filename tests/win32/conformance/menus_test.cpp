@@ -1,0 +1,161 @@
+// Menus chosen with the mouse: the command arrives as a posted WM_COMMAND (identifier, 0)
+// after the menu has closed.
+#include <gtest/gtest.h>
+
+#include "tests/win32/conformance/recorder.h"
+
+namespace conformance {
+namespace {
+
+// The game's menu: "New Game" with two board sizes, each offering two opponents.
+class MenuChoice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bar = CreateMenu();
+        new_game = CreatePopupMenu();
+        small_board = CreatePopupMenu();
+        large_board = CreatePopupMenu();
+        AppendMenuA(small_board, MF_STRING, 1, "The average opponent");
+        AppendMenuA(small_board, MF_STRING, 2, "The strong opponent");
+        AppendMenuA(large_board, MF_STRING, 3, "The average opponent");
+        AppendMenuA(large_board, MF_STRING, 4, "The strong opponent");
+        InsertMenuA(new_game, static_cast<UINT>(-1), MF_BYCOMMAND | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(small_board),
+                    "10\xD1\x85"
+                    "10");
+        InsertMenuA(new_game, static_cast<UINT>(-1), MF_BYCOMMAND | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(large_board),
+                    "20\xD1\x85"
+                    "20");
+        InsertMenuA(bar, static_cast<UINT>(-1), MF_BYCOMMAND | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(new_game), "New Game");
+        top = make_top_window(100, 100, 420, 475);
+        ASSERT_TRUE(SetMenu(top, bar));
+        place_window();
+        pump();
+        clear_log();
+    }
+    void TearDown() override { test_support::set_idle_handler({}); }
+    virtual void place_window() {}
+
+    // An item of a menu, or (menu null) a point in the client area.
+    struct Step {
+        HMENU menu;
+        uint32_t position;
+        POINT client_point = {0, 0};
+    };
+    // Clicks the items of `path` in turn. Each click is injected as soon as its item's place
+    // is known: where the platform lays a drop-down out only once it is open, the click is
+    // injected while the menu waits for input.
+    void choose(std::vector<Step> path) {
+        size_t next = 0;
+        auto inject_known = [this, path, &next] {
+            while (next < path.size()) {
+                POINT centre = path[next].client_point;
+                if (!path[next].menu) {
+                    ClientToScreen(top, &centre);
+                } else if (!test_support::menu_item_centre(top, path[next].menu,
+                                                           path[next].position, &centre)) {
+                    return;
+                }
+                test_support::click_screen(centre.x, centre.y);
+                ++next;
+            }
+        };
+        test_support::set_idle_handler(inject_known);
+        inject_known();
+        pump();
+        EXPECT_EQ(next, path.size()) << "clicks made";
+        test_support::set_idle_handler({});
+    }
+
+    HMENU bar = nullptr, new_game = nullptr, small_board = nullptr, large_board = nullptr;
+    HWND top = nullptr;
+};
+
+TEST_F(MenuChoice, BarHeadingsHaveAPlaceAndMissingItemsNone) {
+    POINT centre;
+    ASSERT_TRUE(test_support::menu_item_centre(top, bar, 0, &centre));
+    RECT outer;
+    GetWindowRect(top, &outer);
+    EXPECT_GT(centre.x, outer.left);
+    EXPECT_LT(centre.x, outer.right);
+    POINT client_origin{0, 0};
+    ClientToScreen(top, &client_origin);
+    EXPECT_GT(centre.y, outer.top);
+    EXPECT_LT(centre.y, client_origin.y) << "the bar lies above the client area";
+    EXPECT_FALSE(test_support::menu_item_centre(top, bar, 1, &centre));
+    EXPECT_FALSE(test_support::menu_item_centre(top, new_game, 2, &centre));
+    EXPECT_FALSE(test_support::menu_item_centre(top, CreatePopupMenu(), 0, &centre))
+        << "a menu not reachable from the bar";
+}
+
+TEST_F(MenuChoice, InsertingAtMinusOneByCommandAppends) {
+    EXPECT_EQ(GetMenuItemCount(bar), 1);
+    EXPECT_EQ(GetMenuItemCount(new_game), 2);
+    EXPECT_EQ(GetSubMenu(bar, 0), new_game);
+    EXPECT_EQ(GetSubMenu(new_game, 0), small_board);
+    EXPECT_EQ(GetSubMenu(new_game, 1), large_board);
+    EXPECT_EQ(GetMenuItemID(large_board, 1), 4u);
+}
+
+struct ChoiceCase {
+    const char* name;
+    int board;    // 0: 10 x 10, 1: 20 x 20
+    int opponent; // 0: average, 1: strong
+    WPARAM command;
+    // The small game window at the screen's right edge: the sub-menus find no room on the
+    // right and must open elsewhere, still usable.
+    bool small_window_at_right_edge = false;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class MenuChoices : public MenuChoice, public ::testing::WithParamInterface<ChoiceCase> {
+  protected:
+    void place_window() override {
+        if (!GetParam().small_window_at_right_edge) return;
+        ASSERT_TRUE(MoveWindow(top, GetSystemMetrics(SM_CXSCREEN) - 220, 100, 220, 275, TRUE));
+        pump();
+    }
+};
+
+TEST_P(MenuChoices, EntryChosenByClicksIsPostedAfterTheMenuCloses) {
+    const ChoiceCase& c = GetParam();
+    const HMENU board_menu = c.board == 0 ? small_board : large_board;
+    choose({{bar, 0},
+            {new_game, static_cast<uint32_t>(c.board)},
+            {board_menu, static_cast<uint32_t>(c.opponent)}});
+    const std::vector<Expected> expected = {
+        {Seen::peeked, top, WM_NCLBUTTONDOWN, HTMENU},
+        {Seen::received, top, WM_INITMENU, reinterpret_cast<WPARAM>(bar)},
+        {Seen::received, top, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(new_game), 0},
+        {Seen::received, top, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(board_menu), c.board},
+        {Seen::peeked, top, WM_COMMAND, c.command, 0},
+        {Seen::received, top, WM_COMMAND, c.command, 0},
+    };
+    EXPECT_EQ(mismatch(message_log(), expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MenuChoices,
+                         ::testing::Values(ChoiceCase{"SmallAverage", 0, 0, 1},
+                                           ChoiceCase{"SmallStrong", 0, 1, 2},
+                                           ChoiceCase{"LargeAverage", 1, 0, 3},
+                                           ChoiceCase{"LargeStrong", 1, 1, 4},
+                                           ChoiceCase{"SmallStrongAtTheEdge", 0, 1, 2, true},
+                                           ChoiceCase{"LargeAverageAtTheEdge", 1, 0, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuChoice, ClickOutsideTheMenuChoosesNothing) {
+    choose({{bar, 0}, {nullptr, 0, {200, 300}}});
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_INITMENUPOPUP,
+                                        reinterpret_cast<WPARAM>(new_game), 0}}),
+              "");
+    EXPECT_TRUE(relevant(message_log(), {{Seen::received, top, WM_COMMAND}}).empty());
+    EXPECT_TRUE(IsWindow(top));
+}
+
+} // namespace
+} // namespace conformance

@@ -1,0 +1,247 @@
+// Sending and posting messages, the order in which PeekMessageA returns them, and what wakes
+// WaitMessage.
+#include <gtest/gtest.h>
+
+#include "tests/win32/conformance/recorder.h"
+
+namespace conformance {
+namespace {
+
+constexpr UINT nested_message = WM_USER + 1;
+constexpr UINT posted_message = WM_USER + 2;
+
+TEST(SendMessage, RunsTheProcedureBeforeReturningItsResult) {
+    const HWND top = make_top_window();
+    set_answer([](HWND, UINT message, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
+        if (message == posted_message) return static_cast<LRESULT>(wparam * 10 + lparam);
+        return std::nullopt;
+    });
+    clear_log();
+    EXPECT_EQ(SendMessageA(top, posted_message, 4, 2), 42);
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, posted_message, 4, 2}}), "");
+}
+
+TEST(SendMessage, IsReentrant) {
+    const HWND top = make_top_window();
+    const HWND child = make_child(top, recording_class(), 1, 0, 0, 20, 20);
+    std::vector<int> trace;
+    // Each level sends the next one to the other window and adds its own depth to the result.
+    set_answer([&](HWND window, UINT message, WPARAM depth, LPARAM) -> std::optional<LRESULT> {
+        if (message != nested_message) return std::nullopt;
+        trace.push_back(static_cast<int>(depth));
+        LRESULT inner = 0;
+        if (depth > 0)
+            inner = SendMessageA(window == top ? child : top, nested_message, depth - 1, 0);
+        trace.push_back(-static_cast<int>(depth));
+        return inner + static_cast<LRESULT>(depth);
+    });
+    clear_log();
+    EXPECT_EQ(SendMessageA(top, nested_message, 3, 0), 3 + 2 + 1 + 0);
+    EXPECT_EQ(trace, (std::vector<int>{3, 2, 1, 0, 0, -1, -2, -3}));
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, nested_message, 3},
+                                       {Seen::received, child, nested_message, 2},
+                                       {Seen::received, top, nested_message, 1},
+                                       {Seen::received, child, nested_message, 0}}),
+              "");
+}
+
+TEST(SendMessage, WindowDestroyedInsideItsOwnProcedureIsSafe) {
+    const HWND top = make_top_window();
+    set_answer([](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != nested_message) return std::nullopt;
+        DestroyWindow(window);
+        return 5;
+    });
+    EXPECT_EQ(SendMessageA(top, nested_message, 0, 0), 5);
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_EQ(SendMessageA(top, nested_message, 0, 0), 0);
+}
+
+TEST(PostMessage, ArrivesThroughPeekInTheOrderPosted) {
+    const HWND top = make_top_window();
+    pump();
+    clear_log();
+    for (WPARAM i = 1; i <= 3; ++i)
+        EXPECT_TRUE(PostMessageA(top, posted_message, i, 0));
+    EXPECT_EQ(message_log().size(), 0u) << "nothing runs before the queue is read";
+    pump();
+    EXPECT_EQ(mismatch(message_log(), {{Seen::peeked, top, posted_message, 1},
+                                       {Seen::received, top, posted_message, 1},
+                                       {Seen::peeked, top, posted_message, 2},
+                                       {Seen::received, top, posted_message, 2},
+                                       {Seen::peeked, top, posted_message, 3},
+                                       {Seen::received, top, posted_message, 3}}),
+              "");
+}
+
+TEST(PostMessage, PeekWithoutRemovingLeavesTheMessageQueued) {
+    const HWND top = make_top_window();
+    pump();
+    PostMessageA(top, posted_message, 7, 8);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.hwnd, top);
+    EXPECT_EQ(message.message, posted_message);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, posted_message);
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_EQ(message.lParam, 8);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+enum class Arrival { post, click, invalidate };
+
+struct PeekOrderCase {
+    const char* name;
+    std::vector<Arrival> arrivals;
+};
+
+void PrintTo(const PeekOrderCase& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class PeekOrder : public ::testing::TestWithParam<PeekOrderCase> {};
+
+// Whatever order they arrive in, posted messages come first, then input, then the repaint.
+TEST_P(PeekOrder, PostedThenInputThenPaint) {
+    const HWND top = make_top_window();
+    pump();
+    clear_log();
+    for (Arrival arrival : GetParam().arrivals) {
+        switch (arrival) {
+        case Arrival::post:
+            PostMessageA(top, posted_message, 0, 0);
+            break;
+        case Arrival::click:
+            test_support::click(top, 50, 40);
+            break;
+        case Arrival::invalidate:
+            InvalidateRect(top, nullptr, TRUE);
+            break;
+        }
+    }
+    pump();
+    EXPECT_EQ(mismatch(message_log(),
+                       {{Seen::peeked, top, posted_message},
+                        {Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40)},
+                        {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(50, 40)},
+                        {Seen::peeked, top, WM_PAINT}}),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, PeekOrder,
+    ::testing::Values(
+        PeekOrderCase{"PaintInputPost", {Arrival::invalidate, Arrival::click, Arrival::post}},
+        PeekOrderCase{"InputPaintPost", {Arrival::click, Arrival::invalidate, Arrival::post}},
+        PeekOrderCase{"PostInputPaint", {Arrival::post, Arrival::click, Arrival::invalidate}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeekOrder, PaintComesOnlyWhenNothingElseIsQueuedAndOnlyOnce) {
+    const HWND top = make_top_window();
+    pump();
+    InvalidateRect(top, nullptr, TRUE);
+    InvalidateRect(top, nullptr, TRUE);
+    clear_log();
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
+    DispatchMessageA(&message);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "painting validated it";
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_PAINT}}), "");
+}
+
+TEST(Keys, KeyGoesToTheFocusAndTranslationPostsItsCharacter) {
+    const HWND top = make_top_window();
+    pump();
+    EXPECT_EQ(GetFocus(), top);
+    clear_log();
+    test_support::key_press(top, 'A');
+    pump();
+    // The character that TranslateMessage posts comes before the key's release (input).
+    EXPECT_EQ(mismatch(message_log(), {{Seen::peeked, top, WM_KEYDOWN, 'A'},
+                                       {Seen::peeked, top, WM_CHAR, 'a'},
+                                       {Seen::peeked, top, WM_KEYUP, 'A'}}),
+              "");
+}
+
+// WaitMessage is observed through the idle handler, which runs when the wait would block.
+class WaitMessageWakeUps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        top = make_top_window();
+        pump();
+        test_support::set_idle_handler([this] { ++idle_calls; });
+    }
+    void TearDown() override { test_support::set_idle_handler({}); }
+    // True when WaitMessage returned without having to wait.
+    bool returns_at_once() {
+        const int before = idle_calls;
+        WaitMessage();
+        return idle_calls == before;
+    }
+    HWND top = nullptr;
+    int idle_calls = 0;
+};
+
+TEST_F(WaitMessageWakeUps, BlocksWhenNothingIsNew) {
+    EXPECT_FALSE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, PostedMessageWakesIt) {
+    PostMessageA(top, posted_message, 0, 0);
+    EXPECT_TRUE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, PendingRepaintWakesIt) {
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_TRUE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, InputWakesIt) {
+    test_support::click(top, 30, 30);
+    EXPECT_TRUE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, WaitingDoesNotCountAsLookingAtTheQueue) {
+    PostMessageA(top, posted_message, 0, 0);
+    EXPECT_TRUE(returns_at_once());
+    EXPECT_TRUE(returns_at_once());
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_TRUE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, OldMessagesStillQueuedDoNotWakeItAfterALook) {
+    PostMessageA(top, posted_message, 0, 0);
+    MSG message;
+    // A look that finds nothing in its range still counts as looking.
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
+    EXPECT_FALSE(returns_at_once());
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE))
+        << "the message is still queued";
+}
+
+TEST_F(WaitMessageWakeUps, RepaintLeftPendingAfterALookDoesNotWakeIt) {
+    InvalidateRect(top, nullptr, TRUE);
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
+    EXPECT_FALSE(returns_at_once());
+}
+
+TEST_F(WaitMessageWakeUps, InputInjectedWhileWaitingIsDelivered) {
+    test_support::set_idle_handler([this] {
+        ++idle_calls;
+        if (idle_calls == 1) test_support::click(top, 60, 50);
+    });
+    clear_log();
+    WaitMessage();
+    EXPECT_EQ(idle_calls, 1);
+    pump();
+    EXPECT_EQ(mismatch(message_log(),
+                       {{Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 50)},
+                        {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(60, 50)}}),
+              "");
+}
+
+} // namespace
+} // namespace conformance

@@ -1,0 +1,418 @@
+// GDI objects of the Linux Win32 subset: brushes, fonts, stock objects, system colours and
+// device contexts, with their handle table.
+//
+// Notes: handles are 32-bit values (kind, generation, slot), so a deleted or never-made
+// handle is refused rather than followed. Stock objects and system-colour brushes are never
+// deleted; DeleteObject on them succeeds and does nothing. Every stock font is the one
+// sans-serif face at the size of a dialog font (Windows' SYSTEM_FONT is a larger raster font).
+#include "win32/linux/gdi_objects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "win32/declarations/gdi.h"
+
+namespace gdi {
+namespace {
+
+struct Slot {
+    ObjectKind kind = ObjectKind::brush;
+    uint32_t generation = 0;
+    bool live = false;
+    bool permanent = false; // stock objects and system-colour brushes
+    COLORREF colour = 0;
+    font::FaceKey face{};
+    DeviceContextState device_context{};
+};
+
+constexpr uint32_t slot_bits = 16;
+constexpr uint32_t generation_bits = 12;
+constexpr uint32_t kind_shift = slot_bits + generation_bits;
+constexpr uint32_t slot_mask = (1u << slot_bits) - 1;
+constexpr uint32_t generation_mask = (1u << generation_bits) - 1;
+
+// One table per process, as GDI objects are per process on Windows.
+struct Table {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free_slots;
+    HGDIOBJ stock[DC_BRUSH + 1]{};
+    HBRUSH system_brushes[COLOR_MENUBAR + 1]{};
+};
+
+Table& table() {
+    static Table objects;
+    return objects;
+}
+
+uintptr_t encode(ObjectKind kind, uint32_t generation, uint32_t index) {
+    return (static_cast<uintptr_t>(kind) << kind_shift) |
+           ((generation & generation_mask) << slot_bits) | index;
+}
+
+Slot* find(const void* handle, ObjectKind kind) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    if ((value >> kind_shift) != static_cast<uintptr_t>(kind)) return nullptr;
+    const uint32_t index = value & slot_mask;
+    const uint32_t generation = (value >> slot_bits) & generation_mask;
+    Table& objects = table();
+    if (index >= objects.slots.size()) return nullptr;
+    Slot& slot = objects.slots[index];
+    if (!slot.live || slot.kind != kind || (slot.generation & generation_mask) != generation)
+        return nullptr;
+    return &slot;
+}
+
+// Makes a new object; returns its handle value, or 0 when the table is full.
+uintptr_t make(const Slot& contents) {
+    Table& objects = table();
+    uint32_t index = 0;
+    if (!objects.free_slots.empty()) {
+        index = objects.free_slots.back();
+        objects.free_slots.pop_back();
+    } else {
+        if (objects.slots.size() > slot_mask) return 0;
+        index = static_cast<uint32_t>(objects.slots.size());
+        objects.slots.emplace_back();
+    }
+    Slot& slot = objects.slots[index];
+    const uint32_t generation = slot.generation + 1;
+    slot = contents;
+    slot.generation = generation;
+    slot.live = true;
+    return encode(contents.kind, generation, index);
+}
+
+void release(Slot& slot) {
+    slot.live = false;
+    slot.device_context = DeviceContextState{};
+    Table& objects = table();
+    objects.free_slots.push_back(static_cast<uint32_t>(&slot - objects.slots.data()));
+}
+
+HBRUSH make_brush(COLORREF colour, bool permanent) {
+    Slot contents;
+    contents.kind = ObjectKind::brush;
+    contents.colour = colour & 0x00FFFFFF;
+    contents.permanent = permanent;
+    return reinterpret_cast<HBRUSH>(make(contents));
+}
+
+HFONT make_font(const font::FaceKey& key, bool permanent) {
+    Slot contents;
+    contents.kind = ObjectKind::font;
+    contents.face = key;
+    contents.permanent = permanent;
+    return reinterpret_cast<HFONT>(make(contents));
+}
+
+// The Windows 10 default colour scheme.
+constexpr COLORREF system_colours[COLOR_MENUBAR + 1] = {
+    RGB(200, 200, 200), // COLOR_SCROLLBAR
+    RGB(0, 0, 0),       // COLOR_BACKGROUND
+    RGB(153, 180, 209), // COLOR_ACTIVECAPTION
+    RGB(191, 205, 219), // COLOR_INACTIVECAPTION
+    RGB(240, 240, 240), // COLOR_MENU
+    RGB(255, 255, 255), // COLOR_WINDOW
+    RGB(100, 100, 100), // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),       // COLOR_MENUTEXT
+    RGB(0, 0, 0),       // COLOR_WINDOWTEXT
+    RGB(0, 0, 0),       // COLOR_CAPTIONTEXT
+    RGB(180, 180, 180), // COLOR_ACTIVEBORDER
+    RGB(244, 247, 252), // COLOR_INACTIVEBORDER
+    RGB(171, 171, 171), // COLOR_APPWORKSPACE
+    RGB(0, 120, 215),   // COLOR_HIGHLIGHT
+    RGB(255, 255, 255), // COLOR_HIGHLIGHTTEXT
+    RGB(240, 240, 240), // COLOR_BTNFACE
+    RGB(160, 160, 160), // COLOR_BTNSHADOW
+    RGB(109, 109, 109), // COLOR_GRAYTEXT
+    RGB(0, 0, 0),       // COLOR_BTNTEXT
+    RGB(0, 0, 0),       // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
+    RGB(105, 105, 105), // COLOR_3DDKSHADOW
+    RGB(227, 227, 227), // COLOR_3DLIGHT
+    RGB(0, 0, 0),       // COLOR_INFOTEXT
+    RGB(255, 255, 225), // COLOR_INFOBK
+    RGB(0, 0, 0),       // (unused index 25)
+    RGB(0, 102, 204),   // COLOR_HOTLIGHT
+    RGB(185, 209, 234), // COLOR_GRADIENTACTIVECAPTION
+    RGB(215, 228, 242), // COLOR_GRADIENTINACTIVECAPTION
+    RGB(0, 120, 215),   // COLOR_MENUHILIGHT
+    RGB(240, 240, 240), // COLOR_MENUBAR
+};
+
+bool is_system_colour(int index) {
+    return index >= 0 && index <= COLOR_MENUBAR && index != 25;
+}
+
+} // namespace
+
+bool brush_colour(HGDIOBJ brush, COLORREF* colour) {
+    const Slot* slot = find(brush, ObjectKind::brush);
+    if (slot == nullptr) return false;
+    *colour = slot->colour;
+    return true;
+}
+
+font::Face& default_face() {
+    return font::face_for(font::FaceKey{default_pixel_size});
+}
+
+font::Face& face_of(HGDIOBJ font_handle) {
+    const Slot* slot = find(font_handle, ObjectKind::font);
+    return slot == nullptr ? default_face() : font::face_for(slot->face);
+}
+
+DeviceContextState* device_context(HDC handle) {
+    Slot* slot = find(handle, ObjectKind::device_context);
+    return slot == nullptr ? nullptr : &slot->device_context;
+}
+
+DeviceContextState* drawing_context(HDC handle) {
+    DeviceContextState* state = device_context(handle);
+    return state == nullptr || state->target.framebuffer == nullptr ? nullptr : state;
+}
+
+RECT intersect(const RECT& first, const RECT& second) {
+    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
+                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
+    if (result.right <= result.left || result.bottom <= result.top) return RECT{0, 0, 0, 0};
+    return result;
+}
+
+bool is_empty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT clip_of(const DeviceContextState& state) {
+    const Framebuffer* framebuffer = state.target.framebuffer;
+    if (framebuffer == nullptr) return RECT{0, 0, 0, 0};
+    return intersect(state.target.clip, RECT{0, 0, framebuffer->width, framebuffer->height});
+}
+
+void note_drawn(DeviceContextState& state, const RECT& rect) {
+    if (is_empty(rect)) return;
+    if (is_empty(state.drawn)) {
+        state.drawn = rect;
+        return;
+    }
+    state.drawn =
+        RECT{std::min(state.drawn.left, rect.left), std::min(state.drawn.top, rect.top),
+             std::max(state.drawn.right, rect.right), std::max(state.drawn.bottom, rect.bottom)};
+}
+
+} // namespace gdi
+
+using gdi::ObjectKind;
+
+HDC gdi_create_device_context(const DeviceContextTarget& target) {
+    if (target.framebuffer == nullptr) return nullptr;
+    gdi::Slot contents;
+    contents.kind = ObjectKind::device_context;
+    contents.device_context.target = target;
+    return reinterpret_cast<HDC>(gdi::make(contents));
+}
+
+void gdi_forget_framebuffer(const Framebuffer* framebuffer) {
+    for (gdi::Slot& slot : gdi::table().slots) {
+        if (slot.live && slot.kind == ObjectKind::device_context &&
+            slot.device_context.target.framebuffer == framebuffer)
+            slot.device_context.target.framebuffer = nullptr;
+    }
+}
+
+BOOL gdi_retarget_device_context(HDC device_context, const DeviceContextTarget& target) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr || target.framebuffer == nullptr) return FALSE;
+    state->target = target;
+    return TRUE;
+}
+
+BOOL gdi_release_device_context(HDC device_context) {
+    gdi::Slot* slot = gdi::find(device_context, ObjectKind::device_context);
+    if (slot == nullptr) return FALSE;
+    gdi::release(*slot);
+    return TRUE;
+}
+
+RECT gdi_take_drawn_bounds(HDC device_context) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr) return RECT{0, 0, 0, 0};
+    const RECT drawn = state->drawn;
+    state->drawn = RECT{0, 0, 0, 0};
+    return drawn;
+}
+
+bool gdi_is_device_context(HDC device_context) {
+    return gdi::device_context(device_context) != nullptr;
+}
+
+bool gdi_brush_colour(HBRUSH brush, COLORREF* colour) {
+    // A system-colour index + 1 stands for that colour wherever a brush is taken.
+    const auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value >= 1 && value <= COLOR_MENUBAR + 1 &&
+        gdi::is_system_colour(static_cast<int>(value) - 1)) {
+        *colour = gdi::system_colours[value - 1];
+        return true;
+    }
+    return gdi::brush_colour(brush, colour);
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
+    return gdi::make_brush(colour, false);
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object) {
+    gdi::Slot* slot = gdi::find(object, ObjectKind::brush);
+    if (slot == nullptr) slot = gdi::find(object, ObjectKind::font);
+    if (slot == nullptr) return FALSE;
+    if (!slot->permanent) gdi::release(*slot);
+    return TRUE;
+}
+
+HGDIOBJ WINAPI GetStockObject(int object) {
+    if (object < 0 || object > DC_BRUSH) return nullptr;
+    gdi::Table& objects = gdi::table();
+    HGDIOBJ& stock = objects.stock[object];
+    if (stock != nullptr) return stock;
+    switch (object) {
+    case WHITE_BRUSH:
+        stock = gdi::make_brush(RGB(255, 255, 255), true);
+        break;
+    case LTGRAY_BRUSH:
+        stock = gdi::make_brush(RGB(192, 192, 192), true);
+        break;
+    case GRAY_BRUSH:
+        stock = gdi::make_brush(RGB(128, 128, 128), true);
+        break;
+    case DKGRAY_BRUSH:
+        stock = gdi::make_brush(RGB(64, 64, 64), true);
+        break;
+    case BLACK_BRUSH:
+        stock = gdi::make_brush(RGB(0, 0, 0), true);
+        break;
+    case DC_BRUSH:
+        stock = gdi::make_brush(RGB(255, 255, 255), true);
+        break;
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+    case SYSTEM_FIXED_FONT:
+    case DEFAULT_GUI_FONT:
+        stock = gdi::make_font(font::FaceKey{gdi::default_pixel_size}, true);
+        break;
+    default:
+        break; // NULL_BRUSH, pens and the palette are not part of this subset
+    }
+    return stock;
+}
+
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* logical_font) {
+    if (logical_font == nullptr) return nullptr;
+    font::FaceKey key;
+    const LONG height = logical_font->lfHeight;
+    if (height < 0) {
+        key.pixel_size = -height; // the em height
+    } else if (height > 0) {
+        key.pixel_size = std::max<LONG>(1, (height * 100 + 58) / 116); // the cell height
+    } else {
+        key.pixel_size = gdi::default_pixel_size;
+    }
+    key.pixel_size = std::min(key.pixel_size, 400);
+    key.bold = logical_font->lfWeight >= FW_SEMIBOLD;
+    key.italic = logical_font->lfItalic != 0;
+    key.underline = logical_font->lfUnderline != 0;
+    return gdi::make_font(key, false);
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                         DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
+                         DWORD out_precision, DWORD clip_precision, DWORD quality,
+                         DWORD pitch_and_family, LPCSTR face_name) {
+    LOGFONTA logical_font{};
+    logical_font.lfHeight = height;
+    logical_font.lfWidth = width;
+    logical_font.lfEscapement = escapement;
+    logical_font.lfOrientation = orientation;
+    logical_font.lfWeight = weight;
+    logical_font.lfItalic = static_cast<BYTE>(italic);
+    logical_font.lfUnderline = static_cast<BYTE>(underline);
+    logical_font.lfStrikeOut = static_cast<BYTE>(strike_out);
+    logical_font.lfCharSet = static_cast<BYTE>(char_set);
+    logical_font.lfOutPrecision = static_cast<BYTE>(out_precision);
+    logical_font.lfClipPrecision = static_cast<BYTE>(clip_precision);
+    logical_font.lfQuality = static_cast<BYTE>(quality);
+    logical_font.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+    if (face_name != nullptr) {
+        std::strncpy(logical_font.lfFaceName, face_name, LF_FACESIZE - 1);
+    }
+    return CreateFontIndirectA(&logical_font);
+}
+
+DWORD WINAPI GetSysColor(int index) {
+    return gdi::is_system_colour(index) ? gdi::system_colours[index] : 0;
+}
+
+HBRUSH WINAPI GetSysColorBrush(int index) {
+    if (!gdi::is_system_colour(index)) return nullptr;
+    HBRUSH& brush = gdi::table().system_brushes[index];
+    if (brush == nullptr) brush = gdi::make_brush(gdi::system_colours[index], true);
+    return brush;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC device_context, HGDIOBJ object) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr) return nullptr;
+    if (gdi::find(object, ObjectKind::font) != nullptr) {
+        HGDIOBJ previous = state->font != nullptr ? state->font : GetStockObject(SYSTEM_FONT);
+        state->font = object;
+        return previous;
+    }
+    if (gdi::find(object, ObjectKind::brush) != nullptr) {
+        HGDIOBJ previous = state->brush != nullptr ? state->brush : GetStockObject(WHITE_BRUSH);
+        state->brush = object;
+        return previous;
+    }
+    return nullptr;
+}
+
+COLORREF WINAPI SetBkColor(HDC device_context, COLORREF colour) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr) return CLR_INVALID;
+    const COLORREF previous = state->background_colour;
+    state->background_colour = colour & 0x00FFFFFF;
+    return previous;
+}
+
+COLORREF WINAPI GetBkColor(HDC device_context) {
+    const gdi::DeviceContextState* state = gdi::device_context(device_context);
+    return state == nullptr ? CLR_INVALID : state->background_colour;
+}
+
+COLORREF WINAPI SetTextColor(HDC device_context, COLORREF colour) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr) return CLR_INVALID;
+    const COLORREF previous = state->text_colour;
+    state->text_colour = colour & 0x00FFFFFF;
+    return previous;
+}
+
+COLORREF WINAPI GetTextColor(HDC device_context) {
+    const gdi::DeviceContextState* state = gdi::device_context(device_context);
+    return state == nullptr ? CLR_INVALID : state->text_colour;
+}
+
+int WINAPI SetBkMode(HDC device_context, int mode) {
+    gdi::DeviceContextState* state = gdi::device_context(device_context);
+    if (state == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    const int previous = state->background_mode;
+    state->background_mode = mode;
+    return previous;
+}
+
+int WINAPI GetBkMode(HDC device_context) {
+    const gdi::DeviceContextState* state = gdi::device_context(device_context);
+    return state == nullptr ? 0 : state->background_mode;
+}

@@ -1,0 +1,87 @@
+// Menus on windows: the session run for a click on a window's bar or a menu key, and where
+// a menu item is shown on the screen.
+#include <vector>
+
+#include "win32/linux/menu_internal.h"
+#include "win32/linux/menu_layout.h"
+#include "win32/linux/menu_session.h"
+#include "win32/linux/window_internal.h"
+
+namespace {
+
+void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
+    const HWND owner = platform::top_level_of(window);
+    const HMENU bar = GetMenu(owner);
+    if (owner == nullptr || !menu_is_valid(bar) || platform::framebuffer_of(owner) == nullptr)
+        return;
+
+    MenuSessionHost host;
+    host.window = owner;
+    host.bar = bar;
+    host.bar_rect = platform::menu_bar_rect(owner);
+    host.framebuffer = [owner] { return platform::framebuffer_of(owner); };
+    host.next_input = [](InputEvent* event) {
+        platform::present_pending();
+        return platform::take_input_event(event, platform::InputWait::block);
+    };
+    host.give_back = [](const InputEvent& event) { platform::unread_input_event(event); };
+    host.owner_point = [owner](const InputEvent& event, POINT* point) {
+        if (event.window != nullptr) return false; // over another window of the program
+        const Framebuffer* framebuffer = platform::framebuffer_of(owner);
+        if (framebuffer == nullptr) return false;
+        *point = platform::screen_to_framebuffer(owner, event.point);
+        return point->x >= 0 && point->y >= 0 && point->x < framebuffer->width &&
+               point->y < framebuffer->height;
+    };
+    host.send = [owner](UINT message, WPARAM wParam, LPARAM lParam) {
+        return SendMessageA(owner, message, wParam, lParam);
+    };
+    host.post = [owner](UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageA(owner, message, wParam, lParam);
+    };
+    host.present = [owner](const RECT& area) {
+        platform::mark_presented_area(owner, area);
+        platform::present_pending();
+    };
+    run_menu_session(host, start, start_point);
+}
+
+} // namespace
+
+void menu_track_bar_click(HWND window, POINT screen_point) {
+    const HWND owner = platform::top_level_of(window);
+    if (owner == nullptr) return;
+    run_on_window(owner, MenuSessionStart::mouse,
+                  platform::screen_to_framebuffer(owner, screen_point));
+}
+
+void menu_track_keyboard(HWND window, uint32_t /*virtual_key*/) {
+    run_on_window(window, MenuSessionStart::keyboard, POINT{0, 0});
+}
+
+bool menu_item_screen_rect(HWND window, HMENU menu, uint32_t position, RECT* screen_rect) {
+    const HWND owner = platform::top_level_of(window);
+    const HMENU bar = GetMenu(owner);
+    const Framebuffer* framebuffer = platform::framebuffer_of(owner);
+    if (owner == nullptr || framebuffer == nullptr || !menu_is_valid(bar) || !menu_is_valid(menu) ||
+        screen_rect == nullptr) {
+        return false;
+    }
+    const RECT bar_rect = platform::menu_bar_rect(owner);
+    RECT found{0, 0, 0, 0};
+    if (menu == bar) {
+        const std::vector<RECT> headings = menu::lay_out_bar(bar, bar_rect);
+        if (position >= headings.size()) return false;
+        found = headings[position];
+    } else {
+        const std::vector<menu::PopupLayout> path =
+            menu::lay_out_path(bar, bar_rect, menu, framebuffer->width, framebuffer->height);
+        if (path.empty() || position >= path.back().items.size()) return false;
+        found = path.back().items[position];
+    }
+    const POINT top_left = platform::framebuffer_to_screen(owner, POINT{found.left, found.top});
+    const POINT bottom_right =
+        platform::framebuffer_to_screen(owner, POINT{found.right, found.bottom});
+    *screen_rect = RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+    return true;
+}

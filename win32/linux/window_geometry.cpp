@@ -1,0 +1,376 @@
+// Where windows are: non-client metrics, window and client rectangles, coordinate mapping,
+// moving, sizing and showing windows with the messages Windows sends for it, and where a
+// window lies in its top-level window's framebuffer.
+//
+// Notes: minimising and maximising show the window at its normal size. The caption and frame
+// are not drawn (the display shows only the menu bar and the client area).
+#include <algorithm>
+
+#include "win32/linux/window_internal.h"
+#include "win32/linux/window_state.h"
+
+namespace platform {
+namespace {
+
+// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
+// moved or changed size with these flags, as Windows does.
+constexpr UINT client_size_unchanged = 0x0800;
+constexpr UINT client_position_unchanged = 0x1000;
+
+int width_of(const RECT& rect) { return rect.right - rect.left; }
+int height_of(const RECT& rect) { return rect.bottom - rect.top; }
+
+RECT intersection(const RECT& first, const RECT& second) {
+    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
+                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
+    if (result.right < result.left) result.right = result.left;
+    if (result.bottom < result.top) result.bottom = result.top;
+    return result;
+}
+
+RECT offset(RECT rect, int dx, int dy) { return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy}; }
+
+// The area a child covers, in its parent's client coordinates, is repainted by the parent
+// (and the siblings there) when the child moves away or hides.
+void expose_parent_area(const Window& window) {
+    if (!window.parent) return;
+    Window* parent = peek_window(window.parent);
+    if (!parent) return;
+    RECT area = window.window_rect;
+    invalidate_window(*parent, &area, true, true);
+}
+
+} // namespace
+
+MINMAXINFO ask_size_limits(HWND handle) {
+    MINMAXINFO limits{};
+    SIZE screen = screen_size();
+    limits.ptMaxSize = {screen.cx + 2 * frame_thickness, screen.cy + 2 * frame_thickness};
+    limits.ptMaxPosition = {-frame_thickness, -frame_thickness};
+    limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return limits;
+}
+
+void apply_size_limits(Window& window, WINDOWPOS& position) {
+    if (window.parent || !(window.style & WS_THICKFRAME) || (position.flags & SWP_NOSIZE)) return;
+    const MINMAXINFO limits = ask_size_limits(window.handle);
+    position.cx = std::clamp<int>(position.cx, limits.ptMinTrackSize.x,
+                                  std::max<int>(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
+    position.cy = std::clamp<int>(position.cy, limits.ptMinTrackSize.y,
+                                  std::max<int>(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
+}
+
+RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_height) {
+    int frame = 0;
+    if (style & WS_THICKFRAME) {
+        frame = child ? 4 : frame_thickness;
+    } else if ((style & WS_DLGFRAME) || (extended_style & WS_EX_DLGMODALFRAME)) {
+        frame = fixed_frame_thickness;
+    } else if (style & WS_BORDER) {
+        frame = 1;
+    }
+    if (extended_style & WS_EX_CLIENTEDGE) frame += 2;
+    if (extended_style & WS_EX_STATICEDGE) frame += 1;
+    RECT insets{frame, frame, frame, frame};
+    if ((style & WS_CAPTION) == WS_CAPTION) insets.top += caption_height;
+    if (!child) insets.top += menu_height;
+    if (style & WS_VSCROLL) insets.right += 17;
+    if (style & WS_HSCROLL) insets.bottom += 17;
+    return insets;
+}
+
+POINT client_origin_on_screen(const Window& window) {
+    POINT origin{window.client_rect.left, window.client_rect.top};
+    const Window* current = &window;
+    while (current->parent) {
+        current = peek_window(current->parent);
+        if (!current) break;
+        origin.x += current->client_rect.left;
+        origin.y += current->client_rect.top;
+    }
+    return origin;
+}
+
+RECT window_rect_on_screen(const Window& window) {
+    if (!window.parent) return window.window_rect;
+    Window* parent = peek_window(window.parent);
+    if (!parent) return window.window_rect;
+    POINT origin = client_origin_on_screen(*parent);
+    return offset(window.window_rect, origin.x, origin.y);
+}
+
+bool is_visible_on_screen(const Window& window) {
+    const Window* current = &window;
+    while (current) {
+        if (!(current->style & WS_VISIBLE)) return false;
+        current = current->parent ? peek_window(current->parent) : nullptr;
+    }
+    return true;
+}
+
+Framebuffer* framebuffer_of(HWND top_level) {
+    Window* window = peek_window(top_level);
+    return window ? window->framebuffer.get() : nullptr;
+}
+
+RECT menu_bar_rect(HWND top_level) {
+    Window* window = peek_window(top_level);
+    if (!window || !window->framebuffer || window->menu_bar_height == 0) return RECT{0, 0, 0, 0};
+    return RECT{0, 0, width_of(window->client_rect), window->menu_bar_height};
+}
+
+POINT framebuffer_origin_on_screen(HWND top_level) {
+    Window* window = peek_window(top_level);
+    if (!window) return POINT{0, 0};
+    return POINT{window->client_rect.left, window->client_rect.top - window->menu_bar_height};
+}
+
+POINT screen_to_framebuffer(HWND top_level, POINT point) {
+    POINT origin = framebuffer_origin_on_screen(top_level);
+    return POINT{point.x - origin.x, point.y - origin.y};
+}
+
+POINT framebuffer_to_screen(HWND top_level, POINT point) {
+    POINT origin = framebuffer_origin_on_screen(top_level);
+    return POINT{point.x + origin.x, point.y + origin.y};
+}
+
+RECT client_rect_in_framebuffer(HWND handle) {
+    Window* window = peek_window(handle);
+    if (!window) return RECT{0, 0, 0, 0};
+    HWND top = top_level_of(handle);
+    POINT origin = client_origin_on_screen(*window);
+    POINT framebuffer_origin = framebuffer_origin_on_screen(top);
+    int x = origin.x - framebuffer_origin.x;
+    int y = origin.y - framebuffer_origin.y;
+    return RECT{x, y, x + width_of(window->client_rect), y + height_of(window->client_rect)};
+}
+
+RECT visible_client_rect_in_framebuffer(HWND handle) {
+    RECT visible = client_rect_in_framebuffer(handle);
+    Window* window = peek_window(handle);
+    while (window && window->parent) {
+        HWND parent = window->parent;
+        visible = intersection(visible, client_rect_in_framebuffer(parent));
+        window = peek_window(parent);
+    }
+    return visible;
+}
+
+} // namespace platform
+
+// The right and bottom edges are outside the rectangle.
+BOOL PtInRect(const RECT* rect, POINT point) {
+    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+           point.y < rect->bottom;
+}
+
+using namespace platform;
+
+BOOL GetWindowRect(HWND handle, LPRECT rect) {
+    Window* window = find_window(handle);
+    if (!window || !rect) return FALSE;
+    *rect = window_rect_on_screen(*window);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND handle, LPRECT rect) {
+    Window* window = find_window(handle);
+    if (!window || !rect) return FALSE;
+    *rect = RECT{0, 0, width_of(window->client_rect), height_of(window->client_rect)};
+    return TRUE;
+}
+
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_style) {
+    if (!rect) return FALSE;
+    bool child = (style & WS_CHILD) != 0;
+    if (!child && !(style & WS_POPUP)) style |= WS_CAPTION;
+    RECT insets = non_client_insets(style, extended_style, child, menu ? default_menu_bar_height : 0);
+    rect->left -= insets.left;
+    rect->top -= insets.top;
+    rect->right += insets.right;
+    rect->bottom += insets.bottom;
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+
+BOOL ClientToScreen(HWND handle, LPPOINT point) {
+    Window* window = find_window(handle);
+    if (!window || !point) return FALSE;
+    POINT origin = client_origin_on_screen(*window);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND handle, LPPOINT point) {
+    Window* window = find_window(handle);
+    if (!window || !point) return FALSE;
+    POINT origin = client_origin_on_screen(*window);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+    POINT from_origin{0, 0};
+    POINT to_origin{0, 0};
+    if (from) {
+        Window* window = find_window(from);
+        if (!window) return 0;
+        from_origin = client_origin_on_screen(*window);
+    }
+    if (to) {
+        Window* window = find_window(to);
+        if (!window) return 0;
+        to_origin = client_origin_on_screen(*window);
+    }
+    int dx = from_origin.x - to_origin.x;
+    int dy = from_origin.y - to_origin.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(dx, dy);
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(handle, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+}
+
+BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int height, UINT flags) {
+    Window* window = find_window(handle);
+    if (!window) return FALSE;
+    WINDOWPOS position{handle, insert_after, x, y, width, height, flags};
+    if (flags & SWP_NOMOVE) {
+        RECT current = window->window_rect;
+        position.x = current.left;
+        position.y = current.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        position.cx = width_of(window->window_rect);
+        position.cy = height_of(window->window_rect);
+    }
+    if (position.cx < 0) position.cx = 0;
+    if (position.cy < 0) position.cy = 0;
+    bool showing = (flags & SWP_SHOWWINDOW) && !(window->style & WS_VISIBLE);
+    bool hiding = (flags & SWP_HIDEWINDOW) && (window->style & WS_VISIBLE);
+    bool resized = position.cx != width_of(window->window_rect) || position.cy != height_of(window->window_rect);
+    bool moved = position.x != window->window_rect.left || position.y != window->window_rect.top;
+    bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
+    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER)) return TRUE;
+
+    if (!(flags & SWP_NOSENDCHANGING)) {
+        SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+        if (!(window = peek_window(handle))) return FALSE;
+    }
+    RECT old_window = window->window_rect;
+    RECT old_client = window->client_rect;
+    position.x = clamp_coordinate(position.x);
+    position.y = clamp_coordinate(position.y);
+    position.cx = clamp_size(position.cx);
+    position.cy = clamp_size(position.cy);
+    RECT new_window{position.x, position.y, position.x + position.cx, position.y + position.cy};
+    RECT new_client = new_window;
+    resized = width_of(new_window) != width_of(old_window) || height_of(new_window) != height_of(old_window);
+    moved = new_window.left != old_window.left || new_window.top != old_window.top;
+    if (resized || moved || frame_changed) {
+        NCCALCSIZE_PARAMS sizes{};
+        sizes.rgrc[0] = new_window;
+        sizes.rgrc[1] = old_window;
+        sizes.rgrc[2] = old_client;
+        sizes.lppos = &position;
+        SendMessageA(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
+        if (!(window = peek_window(handle))) return FALSE;
+        new_client = sizes.rgrc[0];
+        if (new_client.right < new_client.left) new_client.right = new_client.left;
+        if (new_client.bottom < new_client.top) new_client.bottom = new_client.top;
+    } else {
+        new_client = old_client;
+    }
+    bool client_resized = width_of(new_client) != width_of(old_client) || height_of(new_client) != height_of(old_client);
+    bool client_moved = new_client.left != old_client.left || new_client.top != old_client.top;
+
+    bool was_visible = is_visible_on_screen(*window);
+    if (was_visible && window->parent && (resized || moved || hiding)) expose_parent_area(*window);
+    if (!(window = peek_window(handle))) return FALSE;
+    window->window_rect = new_window;
+    window->client_rect = new_client;
+    if (showing) window->style |= WS_VISIBLE;
+    if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    if (!(flags & SWP_NOZORDER) && window->parent && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+        Window* parent = peek_window(window->parent);
+        if (parent) {
+            std::erase(parent->children, handle);
+            if (insert_after == HWND_BOTTOM) {
+                parent->children.push_back(handle);
+            } else if (insert_after == HWND_TOP) {
+                parent->children.insert(parent->children.begin(), handle);
+            } else {
+                auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
+                parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
+            }
+        }
+    }
+    if (window->framebuffer) {
+        int framebuffer_height = window->menu_bar_height + height_of(new_client);
+        if (window->framebuffer->width != width_of(new_client) || window->framebuffer->height != framebuffer_height)
+            window->framebuffer->resize(width_of(new_client), framebuffer_height);
+        POINT origin = framebuffer_origin_on_screen(handle);
+        if (client_resized || client_moved || frame_changed)
+            display_window_moved(display_window_of(handle), origin.x, origin.y, window->framebuffer->width, window->framebuffer->height);
+        if (showing) display_window_shown(display_window_of(handle), true);
+        if (hiding) display_window_shown(display_window_of(handle), false);
+        if (client_resized || frame_changed || showing) paint_menu_bar(*window);
+    }
+    bool visible_now = is_visible_on_screen(*window);
+    if (visible_now && (showing || ((client_resized || frame_changed) && !(flags & SWP_NOREDRAW)) ||
+                        (window->parent && moved && !(flags & SWP_NOREDRAW)))) {
+        invalidate_window(*window, nullptr, true, true);
+    }
+    if (visible_now && window->framebuffer && client_moved && !client_resized && !showing) {
+        // A top-level window that only moved keeps its pixels; they are shown at the new place.
+        mark_presented_area(handle, RECT{0, 0, window->framebuffer->width, window->framebuffer->height});
+    }
+
+    position.flags = flags;
+    if (!client_resized && !frame_changed) position.flags |= client_size_unchanged;
+    if (!client_moved) position.flags |= client_position_unchanged;
+    if (!resized && !frame_changed && !client_resized) position.flags |= SWP_NOSIZE;
+    if (!moved) position.flags |= SWP_NOMOVE;
+    SendMessageA(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND handle, int command) {
+    Window* window = find_window(handle);
+    if (!window) return FALSE;
+    BOOL was_visible = (window->style & WS_VISIBLE) != 0;
+    bool top_level = window->parent == nullptr;
+    if (command == SW_HIDE) {
+        if (!was_visible) return FALSE;
+        SendMessageA(handle, WM_SHOWWINDOW, FALSE, 0);
+        if (!peek_window(handle)) return was_visible;
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetFocus() == handle || IsChild(handle, GetFocus())) SetFocus(top_level ? nullptr : GetParent(handle));
+        if (top_level && GetActiveWindow() == handle) SetActiveWindow(nullptr);
+        return was_visible;
+    }
+    if (!was_visible) {
+        SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
+        if (!peek_window(handle)) return was_visible;
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER |
+                         (top_level ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
+        if (!(window = peek_window(handle))) return was_visible;
+    }
+    bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
+                     command != SW_MINIMIZE;
+    if (top_level && activates && GetActiveWindow() != handle) SetActiveWindow(handle);
+    return was_visible;
+}
