@@ -9,8 +9,14 @@ endif()
 find_program(TIRREL_HOST_CXX NAMES c++ g++)
 find_program(TIRREL_XVFB Xvfb)
 find_program(TIRREL_XDOTOOL xdotool)
-if(NOT TIRREL_HOST_CXX OR NOT TIRREL_XVFB OR NOT TIRREL_XDOTOOL OR NOT EXISTS /usr/lib/wine/wine64
-   OR NOT EXISTS /usr/include/X11/Xlib.h OR NOT EXISTS /usr/include/gtest/gtest.h)
+# Wine where the wrapper of the Windows programs finds it; the X11 and GoogleTest headers of the
+# build machine, not of the cross compiler.
+execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --directory
+    OUTPUT_VARIABLE wine_directory OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_path(TIRREL_HOST_X11_INCLUDE X11/Xlib.h NO_CMAKE_FIND_ROOT_PATH)
+find_path(TIRREL_HOST_GTEST_INCLUDE gtest/gtest.h NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TIRREL_HOST_CXX OR NOT TIRREL_XVFB OR NOT TIRREL_XDOTOOL OR NOT EXISTS ${wine_directory}/wine64
+   OR NOT TIRREL_HOST_X11_INCLUDE OR NOT TIRREL_HOST_GTEST_INCLUDE)
     message(STATUS "tirrel.exe desktop test left out: it needs the build machine's c++, Xvfb, "
                    "xdotool, wine64, and the X11 and GoogleTest headers")
     return()
@@ -37,6 +43,6 @@ add_dependencies(wine_desktop tirrel)
 # X11 display driver) and its screenshots live in this directory.
 add_test(NAME wine_desktop COMMAND ${test_program})
 set_tests_properties(wine_desktop PROPERTIES
-    ENVIRONMENT "TIRREL_EXE=$<TARGET_FILE:tirrel>;TIRREL_WINE_DESKTOP_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+    ENVIRONMENT "TIRREL_EXE=$<TARGET_FILE:tirrel>;TIRREL_WINE_DESKTOP_DIR=${CMAKE_CURRENT_BINARY_DIR};TIRREL_WINE_DIR=${wine_directory}"
     TIMEOUT 300
     LABELS desktop)

@@ -20,8 +20,13 @@ namespace desktop {
 namespace {
 
 constexpr int patience_ms = 30000; // Wine's first start in a prefix loads a good deal
-const std::string wine = "/usr/lib/wine/wine64";
-const std::string wineserver = "/usr/lib/wine/wineserver";
+// Wine's programs, in the directory the test's environment names (TIRREL_WINE_DIR).
+std::string wine_program(const char* name) {
+    const char* directory = std::getenv("TIRREL_WINE_DIR");
+    return std::string(directory != nullptr ? directory : "") + "/" + name;
+}
+const std::string wine = wine_program("wine64");
+const std::string wineserver = wine_program("wineserver");
 
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
