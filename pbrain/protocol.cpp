@@ -119,6 +119,11 @@ Protocol::Next Protocol::handle_line(std::string_view line, std::ostream& out) {
             finish_position(out);
             return Next::read_more;
         }
+        // Settings are never answered, so they may come at any time.
+        if (same_word(command.word, "INFO")) {
+            handle_info(command.arguments);
+            return Next::read_more;
+        }
         // Another command: the position was never closed, so it is dropped.
         position_.reset();
         if (!same_word(command.word, "END")) answer(out, "ERROR BOARD was not ended by DONE");
