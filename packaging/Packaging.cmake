@@ -96,11 +96,15 @@ if(TARGET tirrel AND NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-    set(CPACK_PACKAGE_DESCRIPTION
-        "Tirrel is a game of five in a row against the computer. You play the crosses, \
-the computer the noughts; whoever first has five marks in an unbroken line across, down or \
-along a diagonal wins. Play on a 10x10 or a 20x20 board, against an average or a strong \
-opponent.")
+    # The long description, in lines of at most 80 characters; CPack puts the summary first.
+    string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "Tirrel is a game of five in a row against the computer. You play the crosses,"
+        "the computer plays the noughts, and whoever first has five marks in an unbroken"
+        "line across, down or along a diagonal wins."
+        ""
+        "Play on a small 10x10 board for a quick game or on the large 20x20 board,"
+        "against an average or a strong opponent. The computer answers every move at"
+        "once and shows its latest move in blue.")
 elseif(TARGET tirrel AND WIN32)
     # Text files for Windows players, with the line ends Windows' own editors expect.
     function(tirrel_windows_text source destination)
