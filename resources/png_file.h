@@ -19,13 +19,15 @@ inline uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
         std::array<uint32_t, 256> entries{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             entries[n] = c;
         }
         return entries;
     }();
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -41,14 +43,16 @@ inline uint32_t adler32(const std::vector<uint8_t>& data) {
 
 // Bits go into bytes from the lowest bit up, as deflate wants.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
     void bits(uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) bit((value >> i) & 1);
+        for (int i = 0; i < count; ++i)
+            bit((value >> i) & 1);
     }
     // Huffman codes are sent from their highest bit down.
     void code(uint32_t value, int length) {
-        for (int i = length - 1; i >= 0; --i) bit((value >> i) & 1);
+        for (int i = length - 1; i >= 0; --i)
+            bit((value >> i) & 1);
     }
     void flush() {
         if (used_ > 0) out_.push_back(current_);
@@ -56,7 +60,7 @@ public:
         used_ = 0;
     }
 
-private:
+  private:
     void bit(uint32_t value) {
         current_ = static_cast<uint8_t>(current_ | value << used_);
         if (++used_ == 8) flush();
@@ -68,20 +72,26 @@ private:
 
 // Deflate's fixed code for a literal byte or a length symbol (256 to 287).
 inline void fixed_symbol(BitWriter& writer, int symbol) {
-    if (symbol < 144) writer.code(0x30 + symbol, 8);
-    else if (symbol < 256) writer.code(0x190 + (symbol - 144), 9);
-    else if (symbol < 280) writer.code(symbol - 256, 7);
-    else writer.code(0xC0 + (symbol - 280), 8);
+    if (symbol < 144)
+        writer.code(0x30 + symbol, 8);
+    else if (symbol < 256)
+        writer.code(0x190 + (symbol - 144), 9);
+    else if (symbol < 280)
+        writer.code(symbol - 256, 7);
+    else
+        writer.code(0xC0 + (symbol - 280), 8);
 }
 
 // A repeat of the byte before, `length` (3 to 258) times: a match at distance 1.
 inline void repeat_previous(BitWriter& writer, int length) {
-    static constexpr std::array<int, 29> base = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr std::array<int, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                 15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr std::array<int, 29> extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     int index = 28;
-    while (base[index] > length) --index;
+    while (base[index] > length)
+        --index;
     fixed_symbol(writer, 257 + index);
     writer.bits(static_cast<uint32_t>(length - base[index]), extra[index]);
     writer.code(0, 5); // distance code 0: one byte back
@@ -97,7 +107,8 @@ inline std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& data) {
     while (i < data.size()) {
         size_t run = 0;
         if (i > 0)
-            while (run < 258 && i + run < data.size() && data[i + run] == data[i - 1]) ++run;
+            while (run < 258 && i + run < data.size() && data[i + run] == data[i - 1])
+                ++run;
         if (run >= 3) {
             repeat_previous(writer, static_cast<int>(run));
             i += run;
@@ -109,12 +120,14 @@ inline std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& data) {
     fixed_symbol(writer, 256); // end of block
     writer.flush();
     const uint32_t check = adler32(data);
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(check >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(check >> shift));
     return out;
 }
 
 inline void put_be32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 inline void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
@@ -129,7 +142,8 @@ inline void chunk(std::vector<uint8_t>& out, const char* type, const std::vector
 
 // The PNG file of a picture whose pixels are 0xAARRGGBB, row by row from the top left; with
 // `alpha` false the alpha bytes are ignored and the file holds RGB only.
-inline std::vector<uint8_t> encode(int width, int height, const std::vector<uint32_t>& pixels, bool alpha) {
+inline std::vector<uint8_t> encode(int width, int height, const std::vector<uint32_t>& pixels,
+                                   bool alpha) {
     const size_t channels = alpha ? 4 : 3;
     const size_t row_bytes = static_cast<size_t>(width) * channels;
     std::vector<uint8_t> raw(row_bytes * static_cast<size_t>(height));
@@ -174,11 +188,11 @@ inline std::vector<uint8_t> encode(int width, int height, const std::vector<uint
     std::vector<uint8_t> header;
     detail::put_be32(header, static_cast<uint32_t>(width));
     detail::put_be32(header, static_cast<uint32_t>(height));
-    header.push_back(8);                                  // bits per channel
+    header.push_back(8);                                   // bits per channel
     header.push_back(static_cast<uint8_t>(alpha ? 6 : 2)); // RGBA or RGB
-    header.push_back(0);                                  // deflate
-    header.push_back(0);                                  // adaptive filters
-    header.push_back(0);                                  // not interlaced
+    header.push_back(0);                                   // deflate
+    header.push_back(0);                                   // adaptive filters
+    header.push_back(0);                                   // not interlaced
 
     std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     detail::chunk(file, "IHDR", header);

@@ -43,13 +43,14 @@ std::map<std::string, std::string> desktop_entry_keys(const fs::path& file) {
             continue;
         }
         const size_t equals = line.find('=');
-        if (in_group && equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+        if (in_group && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return keys;
 }
 
 class InstalledGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         prefix_ = setting("TIRREL_INSTALL_PREFIX");
         game_ = prefix_ / setting("TIRREL_INSTALLED_GAME");
@@ -70,11 +71,13 @@ protected:
 
 TEST_F(InstalledGame, DesktopEntryStartsTheProgramAndNamesItsIconAndWindowClass) {
     const std::string id = entries_[0].stem().string();
-    EXPECT_EQ(keys_["Exec"], game_.filename().string()) << "the launcher runs the installed program";
+    EXPECT_EQ(keys_["Exec"], game_.filename().string())
+        << "the launcher runs the installed program";
     EXPECT_EQ(keys_["Icon"], id);
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-        EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/icons/hicolor" / folder / "apps" / (id + ".png")))
+        EXPECT_TRUE(
+            fs::is_regular_file(prefix_ / "share/icons/hicolor" / folder / "apps" / (id + ".png")))
             << "no " << folder << " icon";
     }
     EXPECT_EQ(keys_["StartupWMClass"], id) << "the window's class is the entry's name";
@@ -88,7 +91,8 @@ TEST_F(InstalledGame, PlaysAMoveAndClosesWithExitCodeZero) {
     ASSERT_TRUE(client.connected());
     const std::string artifacts = setting("TIRREL_ARTIFACTS");
     fs::create_directories(artifacts);
-    ChildProcess program({game_.string()}, {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}},
+    ChildProcess program({game_.string()},
+                         {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}},
                          artifacts + "/output.txt");
     const unsigned long window = client.find_window(program.pid(), patience_ms);
     ASSERT_NE(window, 0u) << "the game showed no window: see " << artifacts << "/output.txt";
@@ -99,11 +103,13 @@ TEST_F(InstalledGame, PlaysAMoveAndClosesWithExitCodeZero) {
     EXPECT_EQ(wm_class, expected + '\0' + expected + '\0');
 
     const auto wait_for = [&](const std::function<bool(const Image&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
         Image previous;
         Image image = client.capture(window);
         // Settled: shows the same as the look before, so painting has finished.
-        while (!(image.pixels == previous.pixels && wanted(image)) && std::chrono::steady_clock::now() < deadline) {
+        while (!(image.pixels == previous.pixels && wanted(image)) &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             previous = image;
             image = client.capture(window);
@@ -117,11 +123,15 @@ TEST_F(InstalledGame, PlaysAMoveAndClosesWithExitCodeZero) {
     EXPECT_EQ(board->cells, 20);
 
     // A click on (10, 10) sets a black X there; the computer answers with a blue O beside it.
-    ASSERT_TRUE(pointer_at(server.display_name(), window, board->centre_x(10), board->centre_y(10), true));
-    const Image moved = wait_for([&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
+    ASSERT_TRUE(
+        pointer_at(server.display_name(), window, board->centre_x(10), board->centre_y(10), true));
+    const Image moved =
+        wait_for([&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
     moved.save_ppm(artifacts + "/moved.ppm");
-    EXPECT_EQ(read_cell(moved, *board, 10, 10).colour, InkColour::black) << "see " << artifacts << "/moved.ppm";
-    EXPECT_EQ(read_cell(moved, *board, 9, 11).colour, InkColour::blue) << "see " << artifacts << "/moved.ppm";
+    EXPECT_EQ(read_cell(moved, *board, 10, 10).colour, InkColour::black)
+        << "see " << artifacts << "/moved.ppm";
+    EXPECT_EQ(read_cell(moved, *board, 9, 11).colour, InkColour::blue)
+        << "see " << artifacts << "/moved.ppm";
 
     ASSERT_TRUE(client.request_close(window));
     const std::optional<int> code = program.wait_for_exit(patience_ms);
