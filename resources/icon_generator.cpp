@@ -1,6 +1,10 @@
 // Draws the program's icon, a little five-in-a-row board, and writes it as a Windows icon
-// file (.ico) with one 48 x 48 image of 32 bits per pixel. Runs on the build machine.
+// file (.ico) with one 48 x 48 image of 32 bits per pixel, or as a PNG file of any size for
+// the desktops of Linux (the 48 x 48 one holds the very pixels of the Windows icon). Runs on
+// the build machine.
 // Usage: icon_generator output.ico
+//        icon_generator --png SIZE output.png
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +13,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "png_file.h"
 
 namespace {
 
@@ -81,6 +87,82 @@ Picture draw_icon() {
     return picture;
 }
 
+const Picture& picture_48() {
+    static const Picture picture = draw_icon();
+    return picture;
+}
+
+// The same picture as a shape, at a point (u, v) of the 48 x 48 square (pixel (x, y) covers
+// [x, x + 1) x [y, y + 1)): what other sizes sample, so they keep the picture's proportions.
+uint32_t colour_at(double u, double v) {
+    const double board_end = board_origin + cells * cell_size;
+    if (u < board_origin - 1 || v < board_origin - 1 || u >= board_end + 1 || v >= board_end + 1) return transparent;
+    if (u < board_origin || v < board_origin || u >= board_end || v >= board_end) return frame;
+    const int column = static_cast<int>((u - board_origin) / cell_size);
+    const int row = static_cast<int>((v - board_origin) / cell_size);
+    const double x = u - board_origin - column * cell_size; // within the cell, 0 to 8
+    const double y = v - board_origin - row * cell_size;
+    const Picture& drawn = picture_48();
+    const uint32_t background = (row + column) % 2 == 0 ? board_grey : board_white;
+    // The marks: the strokes of a cross run from (1, 1) to (7, 7) and from (1, 7) to (7, 1);
+    // a nought is a ring about the cell's middle.
+    const bool on_stroke = x >= 1 && x <= 7 && y >= 1 && y <= 7 &&
+                           (std::abs(x - y) <= 0.6 || std::abs(x + y - cell_size) <= 0.6);
+    const double distance = std::hypot(x - cell_size / 2.0, y - cell_size / 2.0);
+    const bool on_ring = distance >= 1.7 && distance <= 3.4;
+    // The mark's colour is the one the 48 x 48 picture shows in that cell, if any.
+    uint32_t ink = background;
+    const int left = board_origin + column * cell_size;
+    const int top = board_origin + row * cell_size;
+    for (int dy = 0; dy < cell_size && ink == background; ++dy)
+        for (int dx = 0; dx < cell_size && ink == background; ++dx)
+            if (drawn[top + dy][left + dx] != background) ink = drawn[top + dy][left + dx];
+    if (ink == background) return background;
+    const bool nought = ink == nought_blue;
+    return (nought ? on_ring : on_stroke) ? ink : background;
+}
+
+// The picture at `size` x `size` pixels, each the average of 8 x 8 samples of the shape.
+std::vector<uint32_t> draw_at_size(int size) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(size) * size);
+    if (size == icon_size) {
+        for (const auto& row : picture_48()) pixels.insert(pixels.end(), row.begin(), row.end());
+        return pixels;
+    }
+    constexpr int samples = 8;
+    const double scale = static_cast<double>(icon_size) / size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double alpha = 0;
+            double red = 0;
+            double green = 0;
+            double blue = 0;
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    const uint32_t colour =
+                        colour_at((x + (sx + 0.5) / samples) * scale, (y + (sy + 0.5) / samples) * scale);
+                    const double a = (colour >> 24) / 255.0;
+                    alpha += a;
+                    red += a * ((colour >> 16) & 0xFF);
+                    green += a * ((colour >> 8) & 0xFF);
+                    blue += a * (colour & 0xFF);
+                }
+            }
+            if (alpha == 0) {
+                pixels.push_back(transparent);
+                continue;
+            }
+            const auto channel = [](double value) {
+                return static_cast<uint32_t>(std::clamp(static_cast<int>(value + 0.5), 0, 255));
+            };
+            pixels.push_back(channel(alpha * 255 / (samples * samples)) << 24 | channel(red / alpha) << 16 |
+                             channel(green / alpha) << 8 | channel(blue / alpha));
+        }
+    }
+    return pixels;
+}
+
 void put16(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
@@ -148,17 +230,30 @@ std::vector<uint8_t> icon_file(const Picture& picture) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: icon_generator output.ico\n";
+    const std::string usage = "usage: icon_generator output.ico\n       icon_generator --png SIZE output.png\n";
+    std::vector<uint8_t> bytes;
+    const char* output = nullptr;
+    if (argc == 2) {
+        bytes = icon_file(picture_48());
+        output = argv[1];
+    } else if (argc == 4 && std::string(argv[1]) == "--png") {
+        const int size = std::atoi(argv[2]);
+        if (size < 8 || size > 1024) {
+            std::cerr << "icon_generator: the size must be 8 to 1024 pixels, not \"" << argv[2] << "\"\n";
+            return 2;
+        }
+        bytes = png_file::encode(size, size, draw_at_size(size), true);
+        output = argv[3];
+    } else {
+        std::cerr << usage;
         return 2;
     }
-    const std::vector<uint8_t> bytes = icon_file(draw_icon());
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
-        std::cerr << "icon_generator: cannot write " << argv[1] << '\n';
-        std::remove(argv[1]);
+        std::cerr << "icon_generator: cannot write " << output << '\n';
+        std::remove(output);
         return 1;
     }
     return 0;

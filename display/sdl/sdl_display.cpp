@@ -50,8 +50,13 @@ ShownWindow* find_window(Uint32 id) {
     return nullptr;
 }
 
-[[noreturn]] void fail_without_display(const char* reason) {
+// Ends the program with the reason on standard error; where the display is what is missing,
+// also how to get one.
+[[noreturn]] void fail_without_display(const char* reason, bool display_missing = false) {
     std::fprintf(stderr, "Tirrel cannot open its window: %s\n", reason);
+    if (display_missing)
+        std::fprintf(stderr, "Start it from a desktop session, or on a virtual screen with xvfb-run "
+                             "(Debian package xvfb): xvfb-run -a tirrel\n");
     std::exit(1);
 }
 
@@ -82,17 +87,21 @@ void start_video() {
     // sequences (thousands of lines, some 20 ms). The game takes no typed text: an empty table.
     const bool own_compose_table = SDL_getenv("XCOMPOSEFILE") != nullptr;
     if (!own_compose_table) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Desktops tie a window to the program's menu entry and icon by its class (X) or its
+    // application id (Wayland): the entry's name, unless whoever started the game chose another.
+    setenv("SDL_VIDEO_X11_WMCLASS", TIRREL_WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", TIRREL_WINDOW_CLASS, 0);
     const int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (without_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!own_compose_table) unsetenv("XCOMPOSEFILE");
-    if (video != 0) fail_without_display(SDL_GetError());
+    if (video != 0) fail_without_display(SDL_GetError(), true);
     // With no display SDL falls back to drivers that show nothing; an invisible game is no use
     // unless someone asked for one by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && (requested == nullptr || driver == nullptr || std::strcmp(requested, driver) != 0))
-        fail_without_display("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+        fail_without_display("no display found (DISPLAY and WAYLAND_DISPLAY name none)", true);
     started = true;
 }
 

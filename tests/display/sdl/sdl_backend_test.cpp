@@ -193,7 +193,8 @@ TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
     EXPECT_TRUE(pushed_events.empty());
 }
 
-// Without a display the program says so and ends, rather than running with no window.
+// Without a display the program says so, and how to get one, and ends rather than running
+// with no window.
 TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
     struct Setting {
         const char* display;
@@ -213,7 +214,7 @@ TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
                 display_screen_size();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1), "Tirrel cannot open its window");
+            ::testing::ExitedWithCode(1), "Tirrel cannot open its window.*xvfb-run");
     }
 }
 
