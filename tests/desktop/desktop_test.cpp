@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "tests/support/x11/desktop_session.h"
@@ -78,6 +79,28 @@ protected:
     void click(int x, int y) { ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true)); }
 
     void click_cell(const BoardView& board, int x, int y) { click(board.centre_x(x), board.centre_y(y)); }
+
+    // What a window manager does when a person drags the window's frame: a new size for the
+    // X window, which the game then follows.
+    void resize_window(int width, int height) {
+        ChildProcess resize({"xdotool", "windowsize", std::to_string(window_),
+                             std::to_string(width), std::to_string(height)},
+                            {{"DISPLAY", server_.display_name()}});
+        ASSERT_EQ(resize.wait_for_exit(patience_ms), 0);
+    }
+
+    // The X window's place and size once `wanted` holds for it (or patience runs out). No
+    // screenshot is taken: the window may be too large for one.
+    Rect wait_for_window(const std::function<bool(const Rect&)>& wanted) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        Rect place = client_->window_rect(window_);
+        while (!wanted(place) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            place = client_->window_rect(window_);
+        }
+        return place;
+    }
 
     // Chooses "New Game", then the entry `size_entry` of its drop-down (0 "10х10", 1 "20х20"),
     // then the entry `opponent_entry` of that sub-menu (0 average, 1 strong), all by clicks on
@@ -248,6 +271,42 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseRequest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "InTheMiddleOfAGame" : "BeforeTheFirstMove";
                          });
+
+int width_of(const Rect& rect) {
+    return rect.right - rect.left;
+}
+int height_of(const Rect& rect) {
+    return rect.bottom - rect.top;
+}
+
+// A person shrinks the window as far as it goes (the game holds it at its minimum), then gives
+// it its size back: the whole board shows again, the window exactly as large as it was.
+TEST_F(DesktopGame, ARestoreAfterShrinkingBelowTheMinimumShowsTheWholeBoardAgain) {
+    const Rect before = client_->window_rect(window_);
+    resize_window(1, 1);
+    const Rect held = wait_for_window(
+        [](const Rect& place) { return width_of(place) > 1 && height_of(place) > 1; });
+    EXPECT_GT(width_of(held), 1) << "the game holds the window at its minimum";
+    EXPECT_LT(height_of(held), height_of(before));
+
+    resize_window(width_of(before), height_of(before));
+    const Rect after =
+        wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    // Let the game settle: a wrongly computed size comes back as a second change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Rect settled = client_->window_rect(window_);
+    EXPECT_EQ(width_of(settled), width_of(before));
+    EXPECT_EQ(height_of(settled), height_of(before))
+        << "the window first came back " << height_of(after) << " high";
+    const Image image = wait_for([](const Image& picture) {
+        const std::optional<BoardView> board = find_board(picture);
+        return board && board->cells == 20;
+    });
+    image.save_ppm(artifact_path("restored.ppm"));
+    const std::optional<BoardView> board = find_board(image);
+    ASSERT_TRUE(board.has_value()) << "no whole board after the restore: see restored.ppm";
+    EXPECT_EQ(board->cells, 20);
+}
 
 TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     const double before = program_->processor_seconds();
