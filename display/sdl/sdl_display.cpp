@@ -108,6 +108,13 @@ void start_video() {
 void present_area(ShownWindow& shown, const DisplayRect& area) {
     Framebuffer* framebuffer = shown.framebuffer;
     if (!shown.shown || framebuffer == nullptr || framebuffer->pixels.empty()) return;
+    // A person can make the window larger than any framebuffer for a moment, until the subset
+    // sets it back to the size it allows: no surface is asked for then, as SDL's surface of such
+    // a window would take gigabytes and its size computation overflows.
+    int window_width = 0;
+    int window_height = 0;
+    SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
+    if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
     SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
     if (target == nullptr) return;
     SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
@@ -265,6 +272,9 @@ void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int 
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (shown.sdl_window == nullptr) fail_without_display(SDL_GetError());
     shown.id = SDL_GetWindowID(shown.sdl_window);
+    // Window managers that honour the hint never make the window larger than a framebuffer can
+    // be; the subset sets back any size beyond its own limits.
+    SDL_SetWindowMaximumSize(shown.sdl_window, Framebuffer::max_side, Framebuffer::max_side);
     shown_windows.push_back(shown);
 }
 

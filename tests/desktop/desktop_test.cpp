@@ -308,6 +308,40 @@ TEST_F(DesktopGame, ARestoreAfterShrinkingBelowTheMinimumShowsTheWholeBoardAgain
     EXPECT_EQ(board->cells, 20);
 }
 
+// A window made larger than any screen (by a person or a window manager) is set back within
+// the limits of the window the game draws, and the game goes on.
+TEST_F(DesktopGame, AWindowMadeHugeIsSetBackWithinTheGamesLimits) {
+    constexpr int screen_width = 1920; // XvfbServer's default screen
+    constexpr int screen_height = 1080;
+    // The game's largest window: the screen with a frame around it.
+    const auto within_limits = [](const Rect& place) {
+        return width_of(place) <= screen_width + 32 && height_of(place) <= screen_height + 32;
+    };
+    const Rect before = client_->window_rect(window_);
+    for (const int side : {8000, 32767}) {
+        SCOPED_TRACE(side);
+        resize_window(side, side);
+        const Rect place = wait_for_window(
+            [&](const Rect& shown) { return width_of(shown) != side && within_limits(shown); });
+        ASSERT_TRUE(program_->running())
+            << "the game ended: see "
+            << artifact_path("AWindowMadeHugeIsSetBackWithinTheGamesLimits.output.txt");
+        EXPECT_TRUE(within_limits(place)) << width_of(place) << " x " << height_of(place);
+        EXPECT_GT(width_of(place), screen_width / 2) << "the game takes the largest size it allows";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program_->running());
+    EXPECT_TRUE(within_limits(client_->window_rect(window_)));
+    // Back at its first size (where the whole window is on the screen, for a screenshot), the
+    // game shows its board.
+    resize_window(width_of(before), height_of(before));
+    wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    const Image image =
+        wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+    image.save_ppm(artifact_path("huge-set-back.ppm"));
+    EXPECT_TRUE(find_board(image).has_value()) << "the board shows again: see huge-set-back.ppm";
+}
+
 TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     const double before = program_->processor_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));

@@ -54,7 +54,9 @@ SIZE frame_around_framebuffer(HWND window, const RECT& outer) {
 }
 
 // A person gave the window a new place or size: the subset takes it on as a MoveWindow of the
-// outer rectangle, whose frame stays as it was.
+// outer rectangle, whose frame stays as it was. Where the window's limits keep it from taking
+// the size or place on, the display is given the window as the subset has it, so that the real
+// window never stays larger (or smaller) than the one the program draws.
 void follow_window_manager(const DisplayEvent& event) {
     HWND window = window_of_display(event.window);
     Framebuffer* framebuffer = framebuffer_of(window);
@@ -62,10 +64,19 @@ void follow_window_manager(const DisplayEvent& event) {
     if (framebuffer == nullptr || !GetWindowRect(window, &outer)) return;
     const SIZE frame = frame_around_framebuffer(window, outer);
     const POINT origin = framebuffer_origin_on_screen(window);
-    outer.left += event.point.x - origin.x;
-    outer.top += event.point.y - origin.y;
-    MoveWindow(window, outer.left, outer.top, event.size.width + frame.cx, event.size.height + frame.cy,
+    // Coordinates and sizes reported by the display are kept within 16 bits first, as every
+    // window coordinate is, so that this arithmetic cannot overflow.
+    const int left = clamp_coordinate(outer.left + (clamp_coordinate(event.point.x) - origin.x));
+    const int top = clamp_coordinate(outer.top + (clamp_coordinate(event.point.y) - origin.y));
+    const int width = clamp_size(clamp_size(event.size.width) + frame.cx);
+    const int height = clamp_size(clamp_size(event.size.height) + frame.cy);
+    MoveWindow(window, left, top, width, height,
                event.kind == InputKind::window_resized ? TRUE : FALSE);
+    if (!(framebuffer = framebuffer_of(window))) return;
+    const POINT now = framebuffer_origin_on_screen(window);
+    if (now.x != event.point.x || now.y != event.point.y ||
+        framebuffer->width != event.size.width || framebuffer->height != event.size.height)
+        display_window_moved(event.window, now.x, now.y, framebuffer->width, framebuffer->height);
 }
 
 void take_display_event(const DisplayEvent& event) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tests/support/x11/desktop_session.h"
@@ -191,6 +192,31 @@ TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
     pushed_events.clear();
     EXPECT_FALSE(display_wait_for_input(false));
     EXPECT_TRUE(pushed_events.empty());
+}
+
+// A window larger than any framebuffer, for the moment before the subset sets it back: nothing
+// is presented into it (SDL's surface of 32767 x 32767 pixels would overflow its size
+// computation), and once it is back, the framebuffer shows again.
+TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
+    desktop::ChildProcess resize(
+        {"xdotool", "windowsize", std::to_string(window_), "32767", "32767"},
+        {{"DISPLAY", server_.display_name()}});
+    ASSERT_EQ(resize.wait_for_exit(10000), 0);
+    for (int round = 0; round < 100 && placements().empty(); ++round) {
+        display_wait_for_input(false);
+        usleep(10000);
+    }
+    ASSERT_FALSE(placements().empty());
+    EXPECT_EQ(placements().back().size.width, 32767);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    // The subset's answer: the window as it allows it.
+    display_window_moved(game_window, 100, 50, 300, 200);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    drain();
+    const desktop::Rect place = client_->window_rect(window_);
+    EXPECT_EQ(place.right - place.left, 300);
+    EXPECT_EQ(place.bottom - place.top, 200);
+    EXPECT_EQ(client_->capture(window_).at(299, 199), light);
 }
 
 // Without a display the program says so, and how to get one, and ends rather than running
