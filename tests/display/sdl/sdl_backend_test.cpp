@@ -219,16 +219,23 @@ TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
     EXPECT_EQ(client_->capture(window_).at(299, 199), light);
 }
 
-// Without a display the program says so, and how to get one, and ends rather than running
-// with no window.
-TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
+// Without a display the program says so, and ends rather than running with no window: with
+// no display named, how to get one; with a named display that does not open, its name and
+// SDL's reason.
+TEST(SdlBackendWithoutDisplay, SaysWhyAndExitsWithCodeOne) {
     struct Setting {
         const char* display;
-        const char* what;
+        const char* said;
     };
-    const Setting settings[] = {{nullptr, "DISPLAY not set"}, {":9999", "no server on that display"}};
+    const Setting settings[] = {
+        {nullptr, "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {"", "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {":9999",
+         "Tirrel cannot open its window: cannot open the display \":9999\" \\(DISPLAY\\): x11 not "
+         "available.*display server is running"},
+    };
     for (const Setting& setting : settings) {
-        SCOPED_TRACE(setting.what);
+        SCOPED_TRACE(setting.display == nullptr ? "DISPLAY not set" : setting.display);
         EXPECT_EXIT(
             {
                 unsetenv("WAYLAND_DISPLAY");
@@ -240,7 +247,7 @@ TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
                 display_screen_size();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1), "Tirrel cannot open its window.*xvfb-run");
+            ::testing::ExitedWithCode(1), setting.said);
     }
 }
 
