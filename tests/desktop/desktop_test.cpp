@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -347,6 +348,39 @@ TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double used = program_->processor_seconds() - before;
     EXPECT_LT(used, 0.05) << "processor seconds used while idle";
+}
+
+std::string contents_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// With no font to be found, both programs name the font they need and its package on standard
+// error, and end with a non-zero exit code before anything is played.
+TEST(WithoutFonts, TheProgramsNameTheMissingFontAndItsPackageAndEnd) {
+    XvfbServer server;
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    // A fontconfig that knows no font folder at all.
+    const std::string config = artifact_path("no-fonts.conf");
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>"
+             << artifact_path("no-fonts-cache") << "</cachedir>\n</fontconfig>\n";
+    }
+    for (const char* program : {TIRREL_BINARY, TIRREL_REPLAY_BINARY}) {
+        SCOPED_TRACE(program);
+        const std::string output =
+            artifact_path(std::filesystem::path(program).filename().string() + ".no-fonts.txt");
+        ChildProcess child(
+            {program}, {{"DISPLAY", server.display_name()}, {"FONTCONFIG_FILE", config}}, output);
+        const std::optional<int> code = child.wait_for_exit(patience_ms);
+        ASSERT_TRUE(code.has_value()) << "the program did not end";
+        EXPECT_EQ(*code, 1);
+        const std::string said = contents_of(output);
+        EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+        EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
+        EXPECT_EQ(said.find("EXIT"), std::string::npos) << "nothing is played: " << said;
+    }
 }
 
 } // namespace
