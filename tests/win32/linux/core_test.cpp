@@ -111,6 +111,43 @@ TEST_F(Core, TakesOnAPlaceOrSizeThePersonGaveTheWindow) {
     EXPECT_EQ(outer.right - outer.left, after.right - after.left) << "the size stays";
 }
 
+// A person shrinks a window with a menu below its minimum tracking size, which is smaller than
+// its frame, then gives it its size back: the outer rectangle, the client area and the
+// framebuffer come back whole, the amount held back at the minimum not lost.
+TEST_F(Core, ARestoreAfterAResizeBelowTheMinimumGivesTheWholeSizeBack) {
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "Game");
+    ASSERT_TRUE(SetMenu(top, bar));
+    RECT outer;
+    RECT client;
+    ASSERT_TRUE(GetWindowRect(top, &outer));
+    ASSERT_TRUE(GetClientRect(top, &client));
+    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    ASSERT_NE(framebuffer, nullptr);
+    const int width = framebuffer->width;
+    const int height = framebuffer->height;
+
+    DisplayEvent resized;
+    resized.kind = InputKind::window_resized;
+    resized.window = platform::display_window_of(top);
+    const POINT origin = platform::framebuffer_origin_on_screen(top);
+    resized.point = DisplayPoint{origin.x, origin.y};
+    for (const DisplaySize size : {DisplaySize{1, 1}, DisplaySize{width, height}}) {
+        resized.size = size;
+        display_report(resized);
+    }
+    RECT outer_after;
+    RECT client_after;
+    ASSERT_TRUE(GetWindowRect(top, &outer_after));
+    ASSERT_TRUE(GetClientRect(top, &client_after));
+    EXPECT_EQ(framebuffer->width, width);
+    EXPECT_EQ(framebuffer->height, height);
+    EXPECT_EQ(client_after.right, client.right);
+    EXPECT_EQ(client_after.bottom, client.bottom);
+    EXPECT_EQ(outer_after.right - outer_after.left, outer.right - outer.left);
+    EXPECT_EQ(outer_after.bottom - outer_after.top, outer.bottom - outer.top);
+}
+
 TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
     RECT client;
     GetClientRect(top, &client);
