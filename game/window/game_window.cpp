@@ -2,6 +2,7 @@
 // after another until the window is closed.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 // Beside the toolkit, so that the rules' declarations are checked against the toolkit's.
 #include "game/rules/window_calls.h"
 #include "toolkit/toolkit.h"

@@ -2,6 +2,7 @@
 // cells is built for the current size.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // fives, a full board, menu choices and closing, through the real loop on the headless display.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "tests/game/window/live_game.h"
 #include "win32/test_support.h"
 #include "toolkit/toolkit.h"
