@@ -6,14 +6,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "game/window/board_geometry.h"
 #include "win32/test_support.h"
 
 namespace {
-
-// A cell's place in the game window's client area.
-constexpr int64_t cell_size = 20;
-constexpr int64_t board_left = 2;
-constexpr int64_t board_top = 8;
 
 std::optional<int32_t> whole_number(const std::string& word) {
     int32_t value = 0;
@@ -23,10 +19,11 @@ std::optional<int32_t> whole_number(const std::string& word) {
     return value;
 }
 
-// A cell's centre in client coordinates, when it fits a coordinate.
+// A cell's centre in client coordinates, when it fits a coordinate (computed wide: a script
+// may name a cell far off the board).
 std::optional<POINT> cell_centre(int32_t x, int32_t y) {
-    const int64_t left = x * cell_size + board_left + cell_size / 2;
-    const int64_t top = y * cell_size + board_top + cell_size / 2;
+    const int64_t left = int64_t{x} * board::cell_size + board::origin_left + board::cell_size / 2;
+    const int64_t top = int64_t{y} * board::cell_size + board::origin_top + board::cell_size / 2;
     if (left < INT32_MIN || left > INT32_MAX || top < INT32_MIN || top > INT32_MAX) return std::nullopt;
     return POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
 }
@@ -45,12 +42,12 @@ enum class TextColour { black, red, blue, other };
 // pixels that differ from the cell's background. Edges of letters blend into the background,
 // so only clearly coloured pixels count.
 TextColour painted_text_colour(HWND window, int32_t x, int32_t y) {
-    const int left = static_cast<int>(x * cell_size + board_left);
-    const int top = static_cast<int>(y * cell_size + board_top);
+    const int left = board::cell_left(x);
+    const int top = board::cell_top(y);
     const uint32_t background = test_support::read_pixel(window, left, top);
     int black = 0, red = 0, blue = 0, other = 0;
-    for (int dy = 0; dy < cell_size; ++dy) {
-        for (int dx = 0; dx < cell_size; ++dx) {
+    for (int dy = 0; dy < board::cell_size; ++dy) {
+        for (int dx = 0; dx < board::cell_size; ++dx) {
             const uint32_t colour = test_support::read_pixel(window, left + dx, top + dy);
             if (colour == background) continue;
             const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
