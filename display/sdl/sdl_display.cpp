@@ -375,7 +375,7 @@ void display_present(DisplayWindow window, const DisplayRect& area) {
     if (ShownWindow* shown = find_window(window)) present_area(*shown, area);
 }
 
-bool display_wait_for_input(bool block) {
+bool display_wait_for_input(DisplayWait wait) {
     start_video();
     bool delivered = false;
     SDL_Event event;
@@ -383,7 +383,7 @@ bool display_wait_for_input(bool block) {
     // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
     // window costs no processor time. Events that mean nothing to the program (focus, the
     // pointer entering) do not end the wait.
-    while (block && !delivered) {
+    while (wait == DisplayWait::block && !delivered) {
         if (!SDL_WaitEvent(&event)) return false;
         delivered = handle_event(event);
         while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;

@@ -221,9 +221,6 @@ int line_height(Face& face) {
 int ascent(Face& face) {
     return face.ascent_;
 }
-bool has_font_file(Face& face) {
-    return face.font_ != nullptr;
-}
 const Glyph& glyph(Face& face, uint32_t code_point) {
     return face.glyph(code_point);
 }

@@ -38,7 +38,6 @@ Face& face_for(const FaceKey& key);
 
 int line_height(Face& face); // ascent + descent: the height of one line of text
 int ascent(Face& face);
-bool has_font_file(Face& face);
 
 // Width in pixels of `utf8` drawn on one line (sum of advances with kerning).
 int text_width(Face& face, std::string_view utf8);

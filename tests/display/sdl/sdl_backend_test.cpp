@@ -61,7 +61,7 @@ protected:
     // Lets the backend read what X has for it, without waiting.
     void drain() {
         for (int round = 0; round < 20; ++round) {
-            display_wait_for_input(false);
+            display_wait_for_input(DisplayWait::poll);
             usleep(5000);
         }
     }
@@ -139,7 +139,7 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
     ASSERT_TRUE(client_->request_close(window_));
     // Everything is already queued in X, so a blocking wait returns with it.
     pushed_events.clear();
-    ASSERT_TRUE(display_wait_for_input(true));
+    ASSERT_TRUE(display_wait_for_input(DisplayWait::block));
     drain();
 
     struct Expected {
@@ -175,7 +175,7 @@ TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
                                  {{"DISPLAY", server_.display_name()}});
     ASSERT_EQ(resize.wait_for_exit(10000), 0);
     for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(false);
+        display_wait_for_input(DisplayWait::poll);
         usleep(10000);
     }
     ASSERT_FALSE(placements().empty());
@@ -190,7 +190,7 @@ TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
 
 TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
     pushed_events.clear();
-    EXPECT_FALSE(display_wait_for_input(false));
+    EXPECT_FALSE(display_wait_for_input(DisplayWait::poll));
     EXPECT_TRUE(pushed_events.empty());
 }
 
