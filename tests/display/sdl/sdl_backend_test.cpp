@@ -203,7 +203,7 @@ TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
         {{"DISPLAY", server_.display_name()}});
     ASSERT_EQ(resize.wait_for_exit(10000), 0);
     for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(false);
+        display_wait_for_input(DisplayWait::poll);
         usleep(10000);
     }
     ASSERT_FALSE(placements().empty());
