@@ -39,9 +39,10 @@ struct BeepRecord {
 };
 std::vector<BeepRecord> take_beeps();
 
-// Called when the program waits for input (WaitMessage) and nothing is pending. It may inject
-// input; if it injects none, the wait returns anyway, so nothing ever hangs. An empty function
-// removes the handler.
+// Called when the program waits for input (WaitMessage, or MsgWaitForMultipleObjectsEx without
+// a time limit and with no handles) and the wait would block. It may inject input; if it injects
+// none, the wait returns anyway (MsgWaitForMultipleObjectsEx with WAIT_TIMEOUT), so nothing
+// ever hangs. An empty function removes the handler.
 void set_idle_handler(std::function<void()> handler);
 
 // For idle handlers that stand for a person: when messages are still queued that the program's

@@ -478,6 +478,15 @@
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
 #define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
 
+// Waiting for messages (MsgWaitForMultipleObjectsEx).
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED 0xFFFFFFFF
+#define MWMO_WAITALL 0x0001
+#define MWMO_ALERTABLE 0x0002
+#define MWMO_INPUTAVAILABLE 0x0004
+
 // Class and window data indices. As on 64-bit Windows, the pointer-sized entries exist only in
 // their "P" spelling (GCLP_HBRBACKGROUND, GWLP_WNDPROC, ...).
 #define GCLP_MENUNAME (-8)

@@ -100,6 +100,10 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max, 
 BOOL GetMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max);
 BOOL WaitMessage(void);
 DWORD GetQueueStatus(UINT flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
+                                DWORD milliseconds, DWORD wake_mask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                  DWORD wake_mask, DWORD flags);
 BOOL TranslateMessage(const MSG* message);
 int TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG message);
 LRESULT DispatchMessageA(const MSG* message);

@@ -1,10 +1,16 @@
 // The thread's message queue: sent, posted, input and paint messages, PeekMessageA's order,
-// WaitMessage's wake-up rules, dispatching and translating keys.
+// the wake-up rules of WaitMessage and MsgWaitForMultipleObjectsEx, dispatching and
+// translating keys.
 //
 // Notes: one thread uses the subset, so SendMessageA always calls the window procedure
 // directly. PeekMessageA's order is posted messages, then input, then WM_QUIT, then WM_PAINT.
 // When input at the head of the queue does not match a filter, later input is not searched.
 // In the headless backend GetMessageA returns FALSE (as for WM_QUIT) when no input can come.
+// There are no waitable objects: MsgWaitForMultipleObjectsEx takes no handles. It waits a
+// finite time in slices of a few milliseconds; with no time limit it sleeps like WaitMessage,
+// and when no input can come (the headless backend with nothing injected) it reports
+// WAIT_TIMEOUT instead of hanging.
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
@@ -64,9 +70,30 @@ MSG make_message(HWND window, UINT number, WPARAM wParam, LPARAM lParam) {
     return message;
 }
 
+// The QS_* bits of what the queue holds now, seen or not.
+UINT current_status() {
+    Queue& state = queue();
+    UINT current = 0;
+    if (!state.posted.empty() || state.quit_pending) current |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (input_pending()) current |= QS_INPUT;
+    if (window_needing_paint(nullptr)) current |= QS_PAINT;
+    return current;
+}
+
+// Whether a wait for `mask` would return now: something new since the queue was last looked
+// at, or with MWMO_INPUTAVAILABLE anything still queued.
+bool wait_satisfied(UINT mask, DWORD flags) {
+    if (queue().changed & mask) return true;
+    return (flags & MWMO_INPUTAVAILABLE) && (current_status() & mask);
+}
+
 } // namespace
 
 void note_queue_change(UINT bits) { queue().changed |= bits; }
+
+void note_queue_looked() {
+    queue().changed = 0;
+}
 
 void drop_messages_of(HWND window) {
     std::erase_if(queue().posted, [window](const MSG& message) { return message.hwnd == window; });
@@ -172,13 +199,47 @@ BOOL GetMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum) {
 DWORD GetQueueStatus(UINT flags) {
     display_wait_for_input(DisplayWait::poll);
     Queue& state = queue();
-    UINT current = 0;
-    if (!state.posted.empty() || state.quit_pending) current |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-    if (input_pending()) current |= QS_INPUT;
-    if (window_needing_paint(nullptr)) current |= QS_PAINT;
+    UINT current = current_status();
     UINT changed = state.changed;
     state.changed &= ~flags;
     return static_cast<DWORD>(MAKELONG(changed & flags, current & flags));
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
+                                DWORD milliseconds, DWORD wake_mask) {
+    return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wake_mask,
+                                       wait_all ? MWMO_WAITALL : 0);
+}
+
+// Like WaitMessage, a wait does not count as looking at the queue.
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* /*handles*/, DWORD milliseconds,
+                                  DWORD wake_mask, DWORD flags) {
+    if (count != 0) {
+        set_last_error(ERROR_INVALID_HANDLE); // nothing here can be waited for but the queue
+        return WAIT_FAILED;
+    }
+    const UINT mask = static_cast<UINT>(wake_mask);
+    display_wait_for_input(false);
+    if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
+    if (milliseconds == 0) return WAIT_TIMEOUT;
+    present_pending();
+    if (milliseconds == INFINITE) {
+        for (;;) {
+            bool delivered = display_wait_for_input(true);
+            if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
+            if (!delivered) return WAIT_TIMEOUT;
+        }
+    }
+    // The display sleeps only without a limit: a limited wait looks again every few milliseconds.
+    constexpr DWORD slice = 5;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= milliseconds) return WAIT_TIMEOUT;
+        Sleep(std::min(slice, milliseconds - waited));
+        display_wait_for_input(false);
+        if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
+    }
 }
 
 BOOL TranslateMessage(const MSG* message) {

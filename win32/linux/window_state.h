@@ -124,6 +124,8 @@ void forget_presented(HWND top_level);
 
 // Mark the queue as having something new (QS_* bits), which wakes WaitMessage.
 void note_queue_change(UINT bits);
+// The thread has looked at its queue, as PeekMessageA does: nothing in it is new any more.
+void note_queue_looked();
 
 // Remove every queued message addressed to a destroyed window.
 void drop_messages_of(HWND window);
