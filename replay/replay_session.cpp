@@ -152,13 +152,6 @@ void ReplaySession::report_changes() {
 }
 
 void ReplaySession::on_idle() {
-    // A person's hand keeps moving: let the game take what is still queued (the command of a
-    // chosen menu entry) before the next line is performed or its changes are read.
-    if (started_ && wakes_in_a_row_ < 16 && test_support::wake_for_queued_messages()) {
-        ++wakes_in_a_row_;
-        return;
-    }
-    wakes_in_a_row_ = 0;
     if (!started_) {
         // The game waits for the first time: its window is the active one, its first board built.
         started_ = true;

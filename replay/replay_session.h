@@ -70,7 +70,6 @@ private:
     HWND window_ = nullptr;
     Screen before_;
     bool started_ = false;
-    int wakes_in_a_row_ = 0; // bounded, so a message the pump never takes cannot stall the script
     bool line_pending_ = false;
     bool finished_ = false;
     bool malformed_ = false;

@@ -248,8 +248,12 @@ int32_t poll_event() {
     return event_state.code;
 }
 
+// Sleeps only while nothing at all waits. WaitMessage would also sleep with messages in hand:
+// with messages still on the stack, or with messages in the queue that were looked at
+// already (a menu session looks at the queue after posting the chosen command).
 int32_t wait_for_event() {
-    WaitMessage();
+    if (captured_messages().depth == 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return poll_event();
 }
 

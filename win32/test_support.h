@@ -45,11 +45,4 @@ std::vector<BeepRecord> take_beeps();
 // ever hangs. An empty function removes the handler.
 void set_idle_handler(std::function<void()> handler);
 
-// For idle handlers that stand for a person: when messages are still queued that the program's
-// wait no longer wakes for (a wait wakes only for what arrived since the program last looked at
-// its queue, and a menu session looks after it posts the chosen command), posts a message that
-// wakes it and returns true; the handler should then return and let the program take them.
-// False when nothing is queued.
-bool wake_for_queued_messages();
-
 } // namespace test_support

@@ -345,20 +345,27 @@ TEST_F(Events, PollWithNothingReturnsZeroAndResetsTheEvent) {
     EXPECT_EQ(event_source_window(), nullptr);
 }
 
-// Waiting sleeps while only old captures wait, then returns the top capture, not the input.
-TEST_F(Events, WaitReturnsTheTopCaptureOnceNewInputArrives) {
+// Waiting never sleeps with an event in hand: not with captures on the stack, nor with messages
+// in the queue that were already looked at. It sleeps only when nothing waits, and each wait
+// is one poll, in the pump's order: captures first, the latest first.
+TEST_F(Events, WaitSleepsOnlyWhenNothingWaits) {
     drain_events();
+    int idle_calls = 0;
+    test_support::set_idle_handler([&] { ++idle_calls; });
     send(WM_TIMER, 5);
-    int woken = 0;
-    test_support::set_idle_handler([&] {
-        ++woken;
-        PostMessageA(window, WM_USER, 0, 0);
-    });
+    PostMessageA(window, WM_USER, 0, 0);
+    send(WM_KEYUP, 'K');
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE))
+        << "a look at the queue: the posted message is no longer new";
+    EXPECT_EQ(wait_for_event(), WM_KEYUP);
     EXPECT_EQ(wait_for_event(), WM_TIMER);
     EXPECT_EQ(event_item(), 5);
+    EXPECT_EQ(wait_for_event(), WM_USER);
+    EXPECT_EQ(idle_calls, 0);
+    EXPECT_EQ(wait_for_event(), 0) << "one poll, with nothing to report";
+    EXPECT_EQ(idle_calls, 1);
     test_support::set_idle_handler({});
-    EXPECT_EQ(woken, 1);
-    EXPECT_EQ(poll_event(), WM_USER);
 }
 
 TEST_F(Events, AcceleratorTurnsAKeyIntoAMenuEvent) {

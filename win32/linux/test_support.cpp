@@ -122,10 +122,4 @@ std::vector<BeepRecord> take_beeps() {
 
 void set_idle_handler(std::function<void()> handler) { headless_display::set_idle_handler(std::move(handler)); }
 
-bool wake_for_queued_messages() {
-    if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) return false;
-    PostMessageA(nullptr, WM_NULL, 0, 0); // a thread message the program's pump passes over
-    return true;
-}
-
 } // namespace test_support

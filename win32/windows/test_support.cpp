@@ -105,10 +105,6 @@ bool wait_would_block(DWORD mask = QS_ALLINPUT, DWORD flags = 0) {
     return system_wait_for_messages(0, nullptr, 0, mask, flags) == WAIT_TIMEOUT;
 }
 
-// True when the queue holds messages, new or already seen (a command posted at the end of a
-// menu session is one the system's wait no longer wakes for).
-bool queue_holds_messages() { return !wait_would_block(QS_ALLINPUT, MWMO_INPUTAVAILABLE); }
-
 void run_idle_handler() {
     if (!idle_handler) return;
     auto handler = idle_handler; // the handler may replace itself
@@ -326,12 +322,6 @@ uint32_t read_pixel(HWND window, int x, int y) {
 
 std::vector<BeepRecord> take_beeps() {
     return std::exchange(beeps, {});
-}
-
-bool wake_for_queued_messages() {
-    if (!queue_holds_messages()) return false;
-    PostMessageA(nullptr, WM_NULL, 0, 0); // a thread message the program's pump passes over
-    return true;
 }
 
 void set_idle_handler(std::function<void()> handler) {

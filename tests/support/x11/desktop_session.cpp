@@ -242,6 +242,10 @@ Rect XClient::window_rect(unsigned long window) {
     return {x, y, x + attributes.width, y + attributes.height};
 }
 
+unsigned long XClient::root_window() const {
+    return display_ != nullptr ? DefaultRootWindow(display_) : 0;
+}
+
 Image XClient::capture(unsigned long window) {
     Image image;
     XWindowAttributes attributes{};

@@ -97,6 +97,9 @@ public:
     // The window's inside size (what the program draws), and its place on the screen.
     Rect window_rect(unsigned long window);
     Image capture(unsigned long window);
+    // The screen's root window: captured, it shows every window where it is on the screen,
+    // menus that a program opens as windows of their own included.
+    unsigned long root_window() const;
     // What a window manager sends when its close button is pressed: WM_DELETE_WINDOW.
     bool request_close(unsigned long window);
 

@@ -148,6 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuChoices,
                                            ChoiceCase{"LargeAverageAtTheEdge", 1, 0, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The menu session looks at the queue after it posts the chosen command: once the click on
+// the bar has been dispatched, a wait for new messages sleeps with the command still queued,
+// and only a wait that counts what was seen wakes for it.
+TEST_F(MenuChoice, ChosenCommandIsQueuedButNoLongerNew) {
+    POINT points[3];
+    ASSERT_TRUE(test_support::menu_item_centre(top, bar, 0, &points[0]));
+    ASSERT_TRUE(test_support::menu_item_centre(top, new_game, 0, &points[1]));
+    ASSERT_TRUE(test_support::menu_item_centre(top, small_board, 1, &points[2]));
+    for (const POINT& point : points)
+        test_support::click_screen(point.x, point.y);
+    MSG message;
+    bool bar_clicked = false;
+    while (!bar_clicked && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        bar_clicked = message.message == WM_NCLBUTTONDOWN;
+    }
+    ASSERT_TRUE(bar_clicked);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0),
+              static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE),
+              static_cast<DWORD>(WAIT_OBJECT_0));
+    pump();
+    EXPECT_EQ(mismatch(message_log(), {{Seen::peeked, top, WM_COMMAND, 2, 0}}), "");
+}
+
 TEST_F(MenuChoice, ClickOutsideTheMenuChoosesNothing) {
     choose({{bar, 0}, {nullptr, 0, {200, 300}}});
     EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_INITMENUPOPUP,
