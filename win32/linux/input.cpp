@@ -3,7 +3,8 @@
 // WM_MOUSEACTIVATE, WM_SETCURSOR, double clicks and mouse capture, as Windows does it.
 //
 // Notes: a raw event becomes its message when it reaches the head of the queue during
-// PeekMessageA, once. Mouse moves are not merged. The wheel goes to the window under the
+// PeekMessageA, once. Mouse moves are not merged. A press outside every window of the program
+// deactivates it, as the desktop taking the click would. The wheel goes to the window under the
 // cursor. Keys go to the focus window, or to the active window when nothing has the focus.
 #include <algorithm>
 #include <cstdlib>
@@ -176,7 +177,13 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
         target = window_from_screen_point(point, &hit);
         if (event.window && target && top_level_of(target) != event.window) target = nullptr;
     }
-    if (!target) return false;
+    if (!target) {
+        // A press where no window of the program is lands on the desktop, which takes the
+        // activation from the program.
+        if (event.kind == InputKind::button_down && !window_from_screen_point(point, nullptr))
+            activate_window(nullptr, WA_INACTIVE);
+        return false;
+    }
     Window* window = peek_window(target);
     if (!window) return false;
     bool client = hit == HTCLIENT;

@@ -13,10 +13,13 @@ void LiveGame::play(const std::string& script, const std::function<void(LiveGame
     std::ostringstream out, error_stream;
     ReplaySession session(in, out, error_stream);
     bool set_up = !setup;
+    window = nullptr;
     test_support::set_idle_handler([&] {
+        // The game waits for the first time: its window is the active one. (A click outside
+        // the window may later leave no window active.)
+        if (window == nullptr) window = GetActiveWindow();
         if (!set_up) {
             set_up = true;
-            window = GetActiveWindow();
             setup(*this);
             return; // the setup's repaints happen before the script starts
         }
@@ -25,7 +28,6 @@ void LiveGame::play(const std::string& script, const std::function<void(LiveGame
     game.GUI();
     test_support::set_idle_handler({});
     session.finish(0);
-    window = GetActiveWindow();
     std::istringstream lines(out.str());
     output.clear();
     for (std::string line; std::getline(lines, line);) output.push_back(line);

@@ -285,5 +285,42 @@ TEST(WindowText, SetAndReadBack) {
     EXPECT_EQ(GetWindowTextLengthA(cell), 1);
 }
 
+// A press where the program has no window lands on the desktop, which takes the activation:
+// the window hears that it is inactive and loses the focus. A click back activates it by the
+// click, before the button message is taken.
+TEST(Activation, ClickOnTheDesktopDeactivatesAndAClickBackActivates) {
+    const HWND top = make_top_window(100, 100, 300, 200);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), top);
+    clear_log();
+    test_support::click_screen(40, 400);
+    // The desktop may take its click in a thread of its own: look until it has.
+    for (int look = 0; look < 300 && GetActiveWindow() == top; ++look) {
+        Sleep(10);
+        pump();
+    }
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_NCACTIVATE, FALSE},
+                                       {Seen::received, top, WM_ACTIVATE, WA_INACTIVE, 0},
+                                       {Seen::received, top, WM_ACTIVATEAPP, FALSE},
+                                       {Seen::received, top, WM_KILLFOCUS}}),
+              "");
+    EXPECT_TRUE(relevant(message_log(), {{Seen::peeked, top, WM_LBUTTONDOWN}}).empty());
+
+    clear_log();
+    test_support::click(top, 50, 40);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_MOUSEACTIVATE},
+                                       {Seen::received, top, WM_ACTIVATEAPP, TRUE},
+                                       {Seen::received, top, WM_NCACTIVATE, TRUE},
+                                       {Seen::received, top, WM_ACTIVATE, WA_CLICKACTIVE, 0},
+                                       {Seen::received, top, WM_SETFOCUS},
+                                       {Seen::peeked, top, WM_LBUTTONDOWN}}),
+              "");
+}
+
 } // namespace
 } // namespace conformance
