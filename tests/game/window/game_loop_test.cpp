@@ -119,6 +119,145 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstMoveCase{"AverageChosenFirst", "first_move_average", 1}),
     [](const testing::TestParamInfo<FirstMoveCase>& info) { return info.param.name; });
 
+// A new game goes on drawing from the random sequence where the previous one stopped: the
+// same first move in the same fresh process is answered differently the second time.
+struct NewGameDrawCase {
+    const char* name;
+    const char* script;
+    Lines output;
+    friend void PrintTo(const NewGameDrawCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NewGameDraws : public testing::TestWithParam<NewGameDrawCase> {};
+
+TEST_P(NewGameDraws, WithoutRestartingTheRandomSequence) {
+    LiveGame live;
+    live.play(GetParam().script);
+    EXPECT_EQ(live.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreshProcess, NewGameDraws,
+    testing::Values(NewGameDrawCase{"AverageThenAverage",
+                                    "menu 3\nclick 10 10\nmenu 3\nclick 10 10\n",
+                                    {"BOARD 20", "X 10 10", "O 9 11", "BOARD 20", "X 10 10",
+                                     "O 9 9", "EXIT 0"}},
+                    NewGameDrawCase{"AverageThenStrong",
+                                    "menu 3\nclick 10 10\nmenu 4\nclick 10 10\n",
+                                    {"BOARD 20", "X 10 10", "O 9 11", "BOARD 20", "X 10 10",
+                                     "O 11 9", "EXIT 0"}}),
+    [](const testing::TestParamInfo<NewGameDrawCase>& info) { return info.param.name; });
+
+// A gadget event whose number lies off the board (0, or one past the last cell) changes
+// nothing; the cell numbered 1 or last is the control that the event reaches the game.
+struct GadgetNumberCase {
+    const char* name;
+    int32_t max;
+    int32_t gadget;
+    bool is_cell;
+    friend void PrintTo(const GadgetNumberCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class GadgetNumbers : public testing::TestWithParam<GadgetNumberCase> {};
+
+TEST_P(GadgetNumbers, OffTheBoardChangeNothing) {
+    const GadgetNumberCase& c = GetParam();
+    LiveGame live;
+    live.play("show\n", [&c](LiveGame& game) {
+        if (game.game.MAX_X != c.max) {
+            game.game.MAX_X = game.game.MAX_Y = c.max;
+            game.game.NEWGAME();
+        }
+        // What a click on a static control numbered c.gadget would send the window.
+        PostMessageA(game.window, WM_COMMAND, MAKEWPARAM(c.gadget, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(game.window, 1)));
+    });
+    ASSERT_EQ(live.size(), c.max + 1);
+    int marks = 0;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y)
+            marks += live.game.BOARD[x][y] != 0 ? 1 : 0;
+    if (c.is_cell) {
+        const board::Cell cell = board::cell_of(c.gadget, c.max);
+        EXPECT_EQ(live.text(cell.x, cell.y), "X");
+        EXPECT_EQ(marks, 2) << "the X and the computer's answer";
+        return;
+    }
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(live.game.LAST_X, 0) << "the computer did not move";
+    EXPECT_EQ(live.game.LAST_Y, 0);
+    for (int x = 0; x <= c.max; ++x)
+        for (int y = 0; y <= c.max; ++y)
+            ASSERT_EQ(live.text(x, y), "") << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GadgetNumbers,
+                         testing::Values(GadgetNumberCase{"ZeroOnTheLargeBoard", 19, 0, false},
+                                         GadgetNumberCase{"PastTheLargeBoard", 19, 401, false},
+                                         GadgetNumberCase{"LastOfTheLargeBoard", 19, 400, true},
+                                         GadgetNumberCase{"ZeroOnTheSmallBoard", 9, 0, false},
+                                         GadgetNumberCase{"PastTheSmallBoard", 9, 101, false},
+                                         GadgetNumberCase{"FirstOfTheSmallBoard", 9, 1, true}),
+                         [](const testing::TestParamInfo<GadgetNumberCase>& info) {
+                             return info.param.name;
+                         });
+
+// A new, smaller game keeps the opponent, the computer's last move and the marks outside the
+// new board. The computer's first move then takes the old highlight off the cell that the old
+// position names in the new board's numbering; when that number lies beyond the new board,
+// nothing changes but the new move.
+struct SmallerGameCase {
+    const char* name;
+    board::Cell last_move;                // on the large board
+    std::vector<board::Cell> highlighted; // blue "O"s put on the new board
+    std::vector<char> shown_after;        // what each of them shows after the computer's move
+    friend void PrintTo(const SmallerGameCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SmallerGame : public testing::TestWithParam<SmallerGameCase> {};
+
+TEST_P(SmallerGame, KeepsWhatNewGamesDoNotClear) {
+    const SmallerGameCase& c = GetParam();
+    LiveGame live;
+    live.play("click 0 0\n", [&c](LiveGame& game) {
+        Tirrel& record = game.game;
+        place_mark(game, 15, 15, 2);
+        place_mark(game, 12, 3, 1);
+        record.OPPONENT_MODE = 1;
+        record.LAST_X = c.last_move.x;
+        record.LAST_Y = c.last_move.y;
+        record.MAX_X = record.MAX_Y = 9;
+        record.NEWGAME();
+        EXPECT_EQ(record.OPPONENT_MODE, 1);
+        EXPECT_EQ(record.LAST_X, c.last_move.x);
+        EXPECT_EQ(record.LAST_Y, c.last_move.y);
+        for (const board::Cell& cell : c.highlighted) {
+            place_mark(game, cell.x, cell.y, 2);
+            apply_gadget_colours(board::gadget_of(cell.x, cell.y, 9), 0, board::last_move_text, 2);
+        }
+    });
+    ASSERT_EQ(live.output.size(), 3u);
+    EXPECT_EQ(live.output[0], "X 0 0");
+    const int32_t x = live.game.LAST_X, y = live.game.LAST_Y;
+    EXPECT_EQ(live.output[1], "O " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_EQ(live.shown(x, y), '*');
+    for (size_t i = 0; i < c.highlighted.size(); ++i)
+        EXPECT_EQ(live.shown(c.highlighted[i].x, c.highlighted[i].y), c.shown_after[i]) << i;
+    EXPECT_EQ(live.game.OPPONENT_MODE, 1);
+    EXPECT_EQ(live.game.BOARD[15][15], 2) << "cells outside the new board are kept";
+    EXPECT_EQ(live.game.BOARD[12][3], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastMoves, SmallerGame,
+    testing::Values(
+        // (12, 3) is gadget 43 in the new numbering, cell (2, 4); gadget 73, cell (2, 7), in
+        // the old one.
+        SmallerGameCase{"InsideTheNewNumbering", {12, 3}, {{2, 4}, {2, 7}}, {'O', '*'}},
+        // (15, 15) is gadget 166, beyond the 100 cells; 66 is cell (5, 6).
+        SmallerGameCase{"BeyondTheNewBoard", {15, 15}, {{5, 6}, {2, 4}}, {'*', '*'}}),
+    [](const testing::TestParamInfo<SmallerGameCase>& info) { return info.param.name; });
+
 TEST(GameLoop, HighlightFollowsTheComputersLatestMove) {
     const LiveGame live = play_scenario("highlight_follows");
     ASSERT_GE(live.output.size(), 5u);
