@@ -2,6 +2,7 @@
 // input path, and reports what changed on the screen, read back from the platform.
 #include "replay/replay_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -35,6 +36,26 @@ std::string window_text(HWND window) {
 }
 
 HWND cell_window(HWND window, int32_t gadget) { return GetDlgItem(window, gadget); }
+
+// Where a click at a client point of `window` is made, as a screen point. The window's frame,
+// caption and menu bar are as large as each system draws them, so a point off the client area
+// that falls on them is moved just past the nearest edge of the window: a click beside the
+// board is a click beside the window, alike on every system.
+POINT click_point_on_screen(HWND window, POINT client_point) {
+    POINT point = client_point;
+    ClientToScreen(window, &point);
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    if (!PtInRect(&outer, point) || PtInRect(&client, client_point)) return point;
+    const LONG to_left = point.x - outer.left, to_right = outer.right - 1 - point.x;
+    const LONG to_top = point.y - outer.top, to_bottom = outer.bottom - 1 - point.y;
+    const LONG nearest = std::min({to_left, to_right, to_top, to_bottom});
+    if (nearest == to_left) return POINT{outer.left - 1, point.y};
+    if (nearest == to_right) return POINT{outer.right, point.y};
+    if (nearest == to_top) return POINT{point.x, outer.top - 1};
+    return POINT{point.x, outer.bottom};
+}
 
 enum class TextColour { black, red, blue, other };
 
@@ -190,8 +211,9 @@ void ReplaySession::on_idle() {
 void ReplaySession::perform(const ReplayAction& action) {
     switch (action.kind) {
     case ReplayAction::Kind::click: {
-        const POINT centre = *cell_centre(action.first, action.second);
-        test_support::click(window_, centre.x, centre.y);
+        const POINT centre =
+            click_point_on_screen(window_, *cell_centre(action.first, action.second));
+        test_support::click_screen(centre.x, centre.y);
         break;
     }
     case ReplayAction::Kind::menu: click_menu_entry(action.first); break;

@@ -66,7 +66,12 @@ TEST_P(ReplayScript, WritesWhatChangedOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ReplayScript,
     testing::Values(ScriptCase{"NothingToDo", "", {"EXIT 0"}},
-                    ScriptCase{"CommentsAndBlankLines", "# a comment\n\n   \n#click 1 1\n", {"EXIT 0"}}),
+                    ScriptCase{"CommentsAndBlankLines", "# a comment\n\n   \n#click 1 1\n", {"EXIT 0"}},
+                    // Cells whose centres lie on the menu bar, the caption (its close button
+                    // too) and the frame are clicked beside the window.
+                    ScriptCase{"ClicksOnTheWindowsEdges",
+                               "click 1 -1\nclick 19 -2\nclick 19 -3\nclick -1 10\nclick 20 20\nclick 10 10\n",
+                               {"X 10 10", "O 9 11", "EXIT 0"}}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 // Runs a shared scenario through the program; it must write exactly the expected lines.
