@@ -131,15 +131,17 @@ HWND top_level_of(HWND handle) {
 
 using namespace platform;
 
-HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance,
-                     LPVOID create_parameter) {
+namespace {
+
+// Refuses what Windows refuses before anything is made: an unknown class, a child without a
+// parent, a parent or a menu that does not exist.
+WindowClass* creation_class(LPCSTR class_name, DWORD style, HWND parent, HMENU menu_or_id) {
     WindowClass* window_class = find_class(class_name);
     if (!window_class) {
         set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    bool child = (style & WS_CHILD) != 0;
+    const bool child = (style & WS_CHILD) != 0;
     if (child && parent == nullptr) {
         set_last_error(error_top_level_with_child_style);
         return nullptr;
@@ -149,7 +151,13 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         set_last_error(ERROR_INVALID_MENU_HANDLE);
         return nullptr;
     }
-    if (!child) {
+    return window_class;
+}
+
+// The styles and the place a window is made with, once the system's defaults are applied.
+void apply_creation_defaults(DWORD& style, DWORD& extended_style, int& x, int& y, int& width,
+                             int& height) {
+    if (!(style & WS_CHILD)) {
         // Overlapped windows always have a caption and border.
         style |= WS_CLIPSIBLINGS;
         if (!(style & WS_POPUP)) style |= WS_CAPTION;
@@ -161,7 +169,12 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     }
     if (width < 0) width = 0;
     if (height < 0) height = 0;
+}
 
+// Makes the window's record and its handle, and links it to its parent or the top-level list.
+HWND new_window(WindowClass* window_class, DWORD style, DWORD extended_style, HWND parent,
+                HMENU menu_or_id, HINSTANCE instance) {
+    const bool child = (style & WS_CHILD) != 0;
     auto record = std::make_unique<Window>();
     Window* window = record.get();
     window->window_class = window_class;
@@ -174,12 +187,12 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     window->menu = child ? nullptr : menu_or_id;
     window->menu_bar_height = window->menu ? menu_bar_height : 0;
     window->extra.assign(static_cast<size_t>(window_class->window_extra), 0);
-    uint32_t value = table().windows.insert(HandleKind::window, std::move(record));
+    const uint32_t value = table().windows.insert(HandleKind::window, std::move(record));
     if (value == 0) {
         set_last_error(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HWND handle = hwnd_of(value);
+    const HWND handle = hwnd_of(value);
     window->handle = handle;
     if (child) {
         find_window(parent)->children.push_back(handle);
@@ -187,9 +200,64 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         table().top_levels.push_back(handle);
         window->framebuffer = std::make_unique<Framebuffer>();
     }
+    return handle;
+}
+
+// WM_NCCALCSIZE gives the client area; a top-level window then gets its framebuffer and its
+// window on the display. False when the window was destroyed meanwhile.
+bool set_up_client_area(HWND handle, LPCSTR window_name) {
+    Window* window = peek_window(handle);
+    RECT client = window->window_rect;
+    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    if (!(window = peek_window(handle))) return false;
+    if (client.right < client.left) client.right = client.left;
+    if (client.bottom < client.top) client.bottom = client.top;
+    window->client_rect = client;
+    if (window->framebuffer) {
+        window->framebuffer->resize(client.right - client.left,
+                                    window->menu_bar_height + client.bottom - client.top);
+        POINT origin = framebuffer_origin_on_screen(handle);
+        connect_display_input();
+        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x, origin.y);
+        if (window_name && !IS_INTRESOURCE(window_name)) display_window_titled(display_window_of(handle), window->text.c_str());
+    }
+    return true;
+}
+
+// WM_CREATE, then the first WM_SIZE and WM_MOVE, the parent's notification and the showing
+// that WS_VISIBLE asks for. The window, or null when any step ended it.
+HWND finish_creation(HWND handle, CREATESTRUCTA& create, DWORD style) {
+    const bool child = (style & WS_CHILD) != 0;
+    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        if (peek_window(handle)) DestroyWindow(handle);
+        return nullptr;
+    }
+    Window* window = peek_window(handle);
+    if (!window) return nullptr;
+    window->created = true;
+    const RECT area = window->client_rect;
+    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
+    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
+    if (!(window = peek_window(handle))) return nullptr;
+    if (child) send_parent_notify(*window, WM_CREATE);
+    if (!peek_window(handle)) return nullptr;
+    if (style & WS_VISIBLE) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOWNORMAL);
+    return peek_window(handle) ? handle : nullptr;
+}
+
+} // namespace
+
+HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance,
+                     LPVOID create_parameter) {
+    WindowClass* window_class = creation_class(class_name, style, parent, menu_or_id);
+    if (!window_class) return nullptr;
+    apply_creation_defaults(style, extended_style, x, y, width, height);
+    const HWND handle = new_window(window_class, style, extended_style, parent, menu_or_id, instance);
+    if (!handle) return nullptr;
 
     // Sizeable top-level windows learn their size limits first.
-    if (!child && (style & WS_THICKFRAME)) {
+    if (!(style & WS_CHILD) && (style & WS_THICKFRAME)) {
         const MINMAXINFO limits = ask_size_limits(handle);
         width = std::min<int>(width, limits.ptMaxTrackSize.x);
         height = std::min<int>(height, limits.ptMaxTrackSize.y);
@@ -199,6 +267,7 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     y = clamp_coordinate(y);
     width = clamp_size(width);
     height = clamp_size(height);
+    Window* window = peek_window(handle);
     window->window_rect = {x, y, x + width, y + height};
     window->client_rect = window->window_rect;
 
@@ -223,36 +292,8 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         }
         return nullptr;
     }
-    if (!(window = peek_window(handle))) return nullptr;
-    RECT client = window->window_rect;
-    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
-    if (!(window = peek_window(handle))) return nullptr;
-    if (client.right < client.left) client.right = client.left;
-    if (client.bottom < client.top) client.bottom = client.top;
-    window->client_rect = client;
-    if (window->framebuffer) {
-        window->framebuffer->resize(client.right - client.left,
-                                    window->menu_bar_height + client.bottom - client.top);
-        POINT origin = framebuffer_origin_on_screen(handle);
-        connect_display_input();
-        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x, origin.y);
-        if (window_name && !IS_INTRESOURCE(window_name)) display_window_titled(display_window_of(handle), window->text.c_str());
-    }
-
-    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        if (peek_window(handle)) DestroyWindow(handle);
-        return nullptr;
-    }
-    if (!(window = peek_window(handle))) return nullptr;
-    window->created = true;
-    RECT area = window->client_rect;
-    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
-    if (!(window = peek_window(handle))) return nullptr;
-    if (child) send_parent_notify(*window, WM_CREATE);
-    if (!peek_window(handle)) return nullptr;
-    if (style & WS_VISIBLE) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOWNORMAL);
-    return peek_window(handle) ? handle : nullptr;
+    if (!peek_window(handle) || !set_up_client_area(handle, window_name)) return nullptr;
+    return finish_creation(handle, create, style);
 }
 
 BOOL DestroyWindow(HWND handle) {

@@ -225,6 +225,61 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
 
+namespace {
+
+// WM_NCCALCSIZE for a window that moves, changes size or frame: the client area it answers,
+// never of negative size. False when the window was destroyed meanwhile.
+bool calculate_client_area(HWND handle, WINDOWPOS& position, const RECT& old_window,
+                           const RECT& old_client, RECT* new_client) {
+    NCCALCSIZE_PARAMS sizes{};
+    sizes.rgrc[0] = *new_client;
+    sizes.rgrc[1] = old_window;
+    sizes.rgrc[2] = old_client;
+    sizes.lppos = &position;
+    SendMessageA(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
+    if (!peek_window(handle)) return false;
+    *new_client = sizes.rgrc[0];
+    if (new_client->right < new_client->left) new_client->right = new_client->left;
+    if (new_client->bottom < new_client->top) new_client->bottom = new_client->top;
+    return true;
+}
+
+// Moves a child window in its parent's z-order: to the top, the bottom, or after a sibling.
+void place_among_siblings(Window& window, HWND insert_after) {
+    if (!window.parent || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) return;
+    Window* parent = peek_window(window.parent);
+    if (!parent) return;
+    const HWND handle = window.handle;
+    std::erase(parent->children, handle);
+    if (insert_after == HWND_BOTTOM) {
+        parent->children.push_back(handle);
+    } else if (insert_after == HWND_TOP) {
+        parent->children.insert(parent->children.begin(), handle);
+    } else {
+        auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
+        parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
+    }
+}
+
+// A top-level window's framebuffer follows its client area, and the display its place, its
+// size and whether it is shown.
+void show_on_display(Window& window, bool client_resized, bool client_moved, bool showing,
+                     bool hiding) {
+    const HWND handle = window.handle;
+    const RECT& client = window.client_rect;
+    const int framebuffer_height = window.menu_bar_height + height_of(client);
+    if (window.framebuffer->width != width_of(client) || window.framebuffer->height != framebuffer_height)
+        window.framebuffer->resize(width_of(client), framebuffer_height);
+    const POINT origin = framebuffer_origin_on_screen(handle);
+    if (client_resized || client_moved)
+        display_window_moved(display_window_of(handle), origin.x, origin.y, window.framebuffer->width, window.framebuffer->height);
+    if (showing) display_window_shown(display_window_of(handle), true);
+    if (hiding) display_window_shown(display_window_of(handle), false);
+    if (client_resized || showing) paint_menu_bar(window);
+}
+
+} // namespace
+
 BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int height, UINT flags) {
     Window* window = find_window(handle);
     if (!window) return FALSE;
@@ -262,16 +317,8 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     resized = width_of(new_window) != width_of(old_window) || height_of(new_window) != height_of(old_window);
     moved = new_window.left != old_window.left || new_window.top != old_window.top;
     if (resized || moved || frame_changed) {
-        NCCALCSIZE_PARAMS sizes{};
-        sizes.rgrc[0] = new_window;
-        sizes.rgrc[1] = old_window;
-        sizes.rgrc[2] = old_client;
-        sizes.lppos = &position;
-        SendMessageA(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
-        if (!(window = peek_window(handle))) return FALSE;
-        new_client = sizes.rgrc[0];
-        if (new_client.right < new_client.left) new_client.right = new_client.left;
-        if (new_client.bottom < new_client.top) new_client.bottom = new_client.top;
+        if (!calculate_client_area(handle, position, old_window, old_client, &new_client)) return FALSE;
+        window = peek_window(handle);
     } else {
         new_client = old_client;
     }
@@ -285,30 +332,9 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     window->client_rect = new_client;
     if (showing) window->style |= WS_VISIBLE;
     if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-    if (!(flags & SWP_NOZORDER) && window->parent && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
-        Window* parent = peek_window(window->parent);
-        if (parent) {
-            std::erase(parent->children, handle);
-            if (insert_after == HWND_BOTTOM) {
-                parent->children.push_back(handle);
-            } else if (insert_after == HWND_TOP) {
-                parent->children.insert(parent->children.begin(), handle);
-            } else {
-                auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
-                parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
-            }
-        }
-    }
+    if (!(flags & SWP_NOZORDER)) place_among_siblings(*window, insert_after);
     if (window->framebuffer) {
-        int framebuffer_height = window->menu_bar_height + height_of(new_client);
-        if (window->framebuffer->width != width_of(new_client) || window->framebuffer->height != framebuffer_height)
-            window->framebuffer->resize(width_of(new_client), framebuffer_height);
-        POINT origin = framebuffer_origin_on_screen(handle);
-        if (client_resized || client_moved || frame_changed)
-            display_window_moved(display_window_of(handle), origin.x, origin.y, window->framebuffer->width, window->framebuffer->height);
-        if (showing) display_window_shown(display_window_of(handle), true);
-        if (hiding) display_window_shown(display_window_of(handle), false);
-        if (client_resized || frame_changed || showing) paint_menu_bar(*window);
+        show_on_display(*window, client_resized || frame_changed, client_moved, showing, hiding);
     }
     bool visible_now = is_visible_on_screen(*window);
     if (visible_now && (showing || ((client_resized || frame_changed) && !(flags & SWP_NOREDRAW)) ||
