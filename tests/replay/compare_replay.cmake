@@ -1,7 +1,8 @@
 # Runs a replay program on one script and compares what it writes with the expected output
 # shared by the Linux and the Windows build, so both builds are held to the same bytes.
 # Arguments (-D): PROGRAM, SCRIPT, EXPECTED, OUTPUT (a scratch file prefix), and WINE_RUN for
-# a Windows program, which then runs under Wine through that wrapper.
+# a Windows program, which then runs under Wine through that wrapper. A script the program
+# must refuse has its expected standard error beside it (name.errors) and exits with 2.
 foreach(argument PROGRAM SCRIPT EXPECTED OUTPUT)
     if(NOT DEFINED ${argument})
         message(FATAL_ERROR "compare_replay.cmake needs -D${argument}=...")
@@ -42,12 +43,20 @@ if(EXISTS ${error_file})
     file(READ ${error_file} errors)
 endif()
 
-set(failures "")
-if(NOT exit_code STREQUAL "0")
-    string(APPEND failures "exit code ${exit_code}, expected 0\n")
+set(expected_errors "")
+set(expected_exit_code 0)
+string(REGEX REPLACE "\\.expected$" ".errors" errors_file "${EXPECTED}")
+if(EXISTS ${errors_file})
+    file(READ ${errors_file} expected_errors)
+    set(expected_exit_code 2)
 endif()
-if(NOT errors STREQUAL "")
-    string(APPEND failures "standard error was not empty:\n${errors}\n")
+
+set(failures "")
+if(NOT exit_code STREQUAL "${expected_exit_code}")
+    string(APPEND failures "exit code ${exit_code}, expected ${expected_exit_code}\n")
+endif()
+if(NOT errors STREQUAL expected_errors)
+    string(APPEND failures "standard error differs:\n--- expected:\n${expected_errors}--- written:\n${errors}\n")
 endif()
 if(NOT output STREQUAL expected)
     string(APPEND failures "standard output differs from ${EXPECTED}\n--- expected:\n${expected}--- written:\n${output}")

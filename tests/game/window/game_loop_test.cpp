@@ -211,8 +211,13 @@ void expect_registry_holds_the_board(const LiveGame& live, int size) {
 TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
     LiveGame live;
     RECT before{};
-    live.play("click 10 10\nmenu 1\nmenu 0\nmenu 5\nmenu -1\nclick 2 2\nmenu 1\n",
-              [&before](LiveGame& game) { before = window_rect(game.window); });
+    // Commands of no entry of the menu are ignored: posted as the platform posts a chosen
+    // entry's command, before the script starts.
+    live.play("click 10 10\nmenu 1\nclick 2 2\nmenu 1\n", [&before](LiveGame& game) {
+        before = window_rect(game.window);
+        for (const WORD identifier : {0, 5, 0xFFFF})
+            PostMessageA(game.window, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+    });
     ASSERT_EQ(live.output.size(), 7u);
     EXPECT_EQ(live.output[2], "BOARD 10");
     EXPECT_EQ(live.output[3], "X 2 2");
