@@ -357,6 +357,15 @@ bool ReplaySession::on_idle() {
         return true;
     }
     if (next_ < actions_.size()) {
+        // A menu left open by an earlier click is closed first, as a person would: one press
+        // of Escape closes the innermost open menu, then the screen is looked at again.
+        if (actions_[next_].kind == ReplayAction::Kind::menu && test_support::menu_open() &&
+            escapes_in_a_row_ < 8) {
+            ++escapes_in_a_row_;
+            test_support::key_press(window_, VK_ESCAPE);
+            return true;
+        }
+        escapes_in_a_row_ = 0;
         perform(actions_[next_++]);
         line_pending_ = true;
         return true;
@@ -383,10 +392,8 @@ void ReplaySession::perform(const ReplayAction& action) {
     }
 }
 
-// The entry is chosen with the mouse, as a person does: a menu left open by an earlier click
-// is first closed with Escape (a key press closes the innermost open menu and then leaves the
-// menu bar; with no menu open the game ignores it), then "New Game", the sub-menu that holds
-// the entry and the entry are clicked.
+// The entry is chosen with the mouse, as a person does (on_idle has closed any open menu):
+// "New Game", the sub-menu that holds the entry and the entry are clicked.
 void ReplaySession::click_menu_entry(const ReplayAction& action) {
     const int32_t identifier = action.first;
     const HMENU bar = GetMenu(window_);
@@ -400,8 +407,6 @@ void ReplaySession::click_menu_entry(const ReplayAction& action) {
             if (sub_menu == nullptr) continue;
             for (int entry = 0; entry < GetMenuItemCount(sub_menu); ++entry) {
                 if (GetMenuItemID(sub_menu, entry) != static_cast<UINT>(identifier)) continue;
-                // The bar, a drop-down and a sub-menu: three presses close the deepest.
-                for (int depth = 0; depth < 3; ++depth) test_support::key_press(window_, VK_ESCAPE);
                 POINT points[3];
                 if (!test_support::menu_item_centre(window_, bar, heading, &points[0]) ||
                     !test_support::menu_item_centre(window_, drop_down, nested, &points[1]) ||

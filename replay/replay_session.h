@@ -114,6 +114,7 @@ private:
     Screen before_;
     bool started_ = false;
     int wakes_in_a_row_ = 0; // bounded, so a message the pump never takes cannot stall the script
+    int escapes_in_a_row_ = 0; // bounded, so a menu that stays open cannot stall the script
     bool line_pending_ = false;
     bool finished_ = false;
     bool malformed_ = false;
