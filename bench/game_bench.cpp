@@ -2,6 +2,7 @@
 // computer's "O" and the repaint) and a new 20 x 20 game chosen from the menu.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "win32/test_support.h"
 #include "toolkit/toolkit.h"
 

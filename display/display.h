@@ -139,12 +139,15 @@ void display_window_destroyed(DisplayWindow window);
 // exclusive). Called after painting, once per batch of paints rather than per control.
 void display_present(DisplayWindow window, const DisplayRect& area);
 
-// Report the backend's pending events through display_report. With `block` true, and
+// Whether display_wait_for_input may sleep.
+enum class DisplayWait { poll, block };
+
+// Report the backend's pending events through display_report. With DisplayWait::block, and
 // nothing pending, sleep without using the processor until at least one event arrives.
 // Returns true when at least one event was reported. The headless backend runs its idle
 // handler instead of sleeping and returns false when that injects nothing, so nothing ever
 // hangs.
-bool display_wait_for_input(bool block);
+bool display_wait_for_input(DisplayWait wait);
 
 // Play a tone and return when it has ended (the headless backend records it).
 void display_beep(uint32_t frequency, uint32_t duration);

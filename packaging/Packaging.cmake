@@ -41,13 +41,14 @@ if(TARGET tirrel AND NOT WIN32)
     configure_file(${tirrel_packaging_source}/tirrel.desktop.in ${out}/${TIRREL_APP_ID}.desktop @ONLY)
     configure_file(${tirrel_packaging_source}/tirrel.metainfo.xml.in ${out}/${TIRREL_APP_ID}.metainfo.xml @ONLY)
     configure_file(${tirrel_packaging_source}/tirrel.6.in ${out}/tirrel.6 @ONLY)
+    configure_file(${tirrel_packaging_source}/pbrain-tirrel.6.in ${out}/pbrain-tirrel.6 @ONLY)
     configure_file(${tirrel_packaging_source}/changelog.in ${out}/changelog @ONLY)
 
     # The manual page and the changelog, compressed as Debian keeps them (gzip -9, without
     # the file's name and time, so the same sources give the same bytes).
     find_program(TIRREL_GZIP gzip REQUIRED)
     set(compressed)
-    foreach(file tirrel.6 changelog)
+    foreach(file tirrel.6 pbrain-tirrel.6 changelog)
         add_custom_command(
             OUTPUT ${out}/${file}.gz
             COMMAND ${TIRREL_GZIP} -9nkf ${out}/${file}
@@ -75,10 +76,11 @@ if(TARGET tirrel AND NOT WIN32)
     add_custom_target(tirrel_desktop_files ALL DEPENDS ${compressed} ${icons})
 
     set(docdir ${CMAKE_INSTALL_DATADIR}/doc/tirrel)
-    install(TARGETS tirrel RUNTIME DESTINATION ${TIRREL_INSTALL_GAMEDIR})
+    # The game, and its computer player as a brain for tournament managers.
+    install(TARGETS tirrel pbrain-tirrel RUNTIME DESTINATION ${TIRREL_INSTALL_GAMEDIR})
     install(FILES ${out}/${TIRREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${out}/${TIRREL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${out}/tirrel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${out}/tirrel.6.gz ${out}/pbrain-tirrel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
     install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${out}/changelog.gz
             DESTINATION ${docdir})
     install(FILES ${tirrel_packaging_source}/copyright DESTINATION ${docdir})
@@ -117,7 +119,7 @@ elseif(TARGET tirrel AND WIN32)
     tirrel_windows_text(${tirrel_packaging_source}/README-windows.txt ${tirrel_packaging_output}/README.txt)
     tirrel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${tirrel_packaging_output}/LICENSE.txt)
 
-    install(TARGETS tirrel RUNTIME DESTINATION .)
+    install(TARGETS tirrel pbrain-tirrel RUNTIME DESTINATION .)
     install(FILES ${tirrel_packaging_output}/README.txt ${tirrel_packaging_output}/LICENSE.txt DESTINATION .)
 
     set(CPACK_GENERATOR ZIP)

@@ -9,14 +9,15 @@
 #include <optional>
 #include <utility>
 
+#include "game/window/board_geometry.h"
 #include "win32/test_support.h"
 
 namespace {
 
-// A cell's place in the game window's client area.
-constexpr int64_t cell_size = 20;
-constexpr int64_t board_left = 2;
-constexpr int64_t board_top = 8;
+// A cell's place in the game window's client area, in 64 bits for far-off cells.
+constexpr int64_t cell_size = board::cell_size;
+constexpr int64_t board_left = board::origin_left;
+constexpr int64_t board_top = board::origin_top;
 
 // The entries of "New Game" that `menu N` chooses.
 constexpr int32_t first_menu_entry = 1;
@@ -91,12 +92,12 @@ enum class TextColour { black, red, blue, other };
 // pixels that differ from the cell's background. Edges of letters blend into the background,
 // so only clearly coloured pixels count.
 TextColour painted_text_colour(HWND window, int32_t x, int32_t y) {
-    const int left = static_cast<int>(x * cell_size + board_left);
-    const int top = static_cast<int>(y * cell_size + board_top);
+    const int left = board::cell_left(x);
+    const int top = board::cell_top(y);
     const uint32_t background = test_support::read_pixel(window, left, top);
     int black = 0, red = 0, blue = 0, other = 0;
-    for (int dy = 0; dy < cell_size; ++dy) {
-        for (int dx = 0; dx < cell_size; ++dx) {
+    for (int dy = 0; dy < board::cell_size; ++dy) {
+        for (int dx = 0; dx < board::cell_size; ++dx) {
             const uint32_t colour = test_support::read_pixel(window, left + dx, top + dy);
             if (colour == background) continue;
             const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;

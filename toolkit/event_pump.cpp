@@ -138,12 +138,14 @@ void translate_parent_notify(const CapturedMessage& captured) {
     set_cursor(captured.lParam);
 }
 
-void translate_button(const CapturedMessage& captured, bool down) {
+enum class ButtonChange { down, up };
+
+void translate_button(const CapturedMessage& captured, ButtonChange change) {
     if (property_is_one(captured.window, "panelevent")) return;
     event_state.code = static_cast<int32_t>(captured.message);
     event_state.source = captured.window;
     // A click relayed by the window procedure carries lParam -1 and a number in wParam.
-    if (down && captured.lParam == -1) event_state.item = static_cast<int32_t>(captured.wParam);
+    if (change == ButtonChange::down && captured.lParam == -1) event_state.item = static_cast<int32_t>(captured.wParam);
     event_state.detail = static_cast<int32_t>(captured.wParam);
     set_cursor(captured.lParam);
 }
@@ -179,12 +181,12 @@ void translate(const CapturedMessage& captured) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        translate_button(captured, true);
+        translate_button(captured, ButtonChange::down);
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        translate_button(captured, false);
+        translate_button(captured, ButtonChange::up);
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -26,6 +26,3 @@ std::string text_from_chars(const char* buffer, int32_t count);
 constexpr intptr_t choose_for_new_gadgets = -1;
 constexpr intptr_t no_chosen_font = -1;
 LRESULT choose_gadget_font(RegistryKey gadget, intptr_t font);
-
-// The font given to each new static-text gadget; none means the platform's standard font.
-HFONT default_font_of_gadgets();

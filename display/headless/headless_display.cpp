@@ -49,9 +49,9 @@ void display_window_destroyed(DisplayWindow) {}
 
 void display_present(DisplayWindow, const DisplayRect&) {}
 
-bool display_wait_for_input(bool block) {
+bool display_wait_for_input(DisplayWait wait) {
     auto& state = headless_display::state();
-    if (!block || !state.idle_handler || state.in_idle_handler) return false;
+    if (wait != DisplayWait::block || !state.idle_handler || state.in_idle_handler) return false;
     uint64_t before = state.injected;
     state.in_idle_handler = true;
     // A copy: the handler may replace itself.

@@ -2,12 +2,13 @@
 // cells is built for the current size.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-// Static text, centred, that tells its parent when it is clicked (SS_CENTER | SS_NOTIFY).
-constexpr uint32_t cell_style = 0x101;
+// Static text, centred, that tells its parent when it is clicked.
+constexpr uint32_t cell_style = SS_CENTER | SS_NOTIFY;
 
 } // namespace
 
@@ -26,7 +27,7 @@ void Tirrel::NEWGAME() {
                                board::cell_size, "", cell_style);
             apply_gadget_colours(gadget,
                                  toggle == 1 ? board::odd_background : board::even_background,
-                                 board::plain_text, 1);
+                                 board::plain_text, colour_background);
             toggle ^= 1;
             BOARD[x][y] = board::empty_cell;
             SCORE[x][y] = 0.0f;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "tests/support/x11/desktop_session.h"
@@ -78,6 +80,28 @@ protected:
     void click(int x, int y) { ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true)); }
 
     void click_cell(const BoardView& board, int x, int y) { click(board.centre_x(x), board.centre_y(y)); }
+
+    // What a window manager does when a person drags the window's frame: a new size for the
+    // X window, which the game then follows.
+    void resize_window(int width, int height) {
+        ChildProcess resize({"xdotool", "windowsize", std::to_string(window_),
+                             std::to_string(width), std::to_string(height)},
+                            {{"DISPLAY", server_.display_name()}});
+        ASSERT_EQ(resize.wait_for_exit(patience_ms), 0);
+    }
+
+    // The X window's place and size once `wanted` holds for it (or patience runs out). No
+    // screenshot is taken: the window may be too large for one.
+    Rect wait_for_window(const std::function<bool(const Rect&)>& wanted) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        Rect place = client_->window_rect(window_);
+        while (!wanted(place) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            place = client_->window_rect(window_);
+        }
+        return place;
+    }
 
     // Chooses "New Game", then the entry `size_entry` of its drop-down (0 "10х10", 1 "20х20"),
     // then the entry `opponent_entry` of that sub-menu (0 average, 1 strong), all by clicks on
@@ -249,11 +273,114 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseRequest, ::testing::Values(false, true),
                              return info.param ? "InTheMiddleOfAGame" : "BeforeTheFirstMove";
                          });
 
+int width_of(const Rect& rect) {
+    return rect.right - rect.left;
+}
+int height_of(const Rect& rect) {
+    return rect.bottom - rect.top;
+}
+
+// A person shrinks the window as far as it goes (the game holds it at its minimum), then gives
+// it its size back: the whole board shows again, the window exactly as large as it was.
+TEST_F(DesktopGame, ARestoreAfterShrinkingBelowTheMinimumShowsTheWholeBoardAgain) {
+    const Rect before = client_->window_rect(window_);
+    resize_window(1, 1);
+    const Rect held = wait_for_window(
+        [](const Rect& place) { return width_of(place) > 1 && height_of(place) > 1; });
+    EXPECT_GT(width_of(held), 1) << "the game holds the window at its minimum";
+    EXPECT_LT(height_of(held), height_of(before));
+
+    resize_window(width_of(before), height_of(before));
+    const Rect after =
+        wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    // Let the game settle: a wrongly computed size comes back as a second change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Rect settled = client_->window_rect(window_);
+    EXPECT_EQ(width_of(settled), width_of(before));
+    EXPECT_EQ(height_of(settled), height_of(before))
+        << "the window first came back " << height_of(after) << " high";
+    const Image image = wait_for([](const Image& picture) {
+        const std::optional<BoardView> board = find_board(picture);
+        return board && board->cells == 20;
+    });
+    image.save_ppm(artifact_path("restored.ppm"));
+    const std::optional<BoardView> board = find_board(image);
+    ASSERT_TRUE(board.has_value()) << "no whole board after the restore: see restored.ppm";
+    EXPECT_EQ(board->cells, 20);
+}
+
+// A window made larger than any screen (by a person or a window manager) is set back within
+// the limits of the window the game draws, and the game goes on.
+TEST_F(DesktopGame, AWindowMadeHugeIsSetBackWithinTheGamesLimits) {
+    constexpr int screen_width = 1920; // XvfbServer's default screen
+    constexpr int screen_height = 1080;
+    // The game's largest window: the screen with a frame around it.
+    const auto within_limits = [](const Rect& place) {
+        return width_of(place) <= screen_width + 32 && height_of(place) <= screen_height + 32;
+    };
+    const Rect before = client_->window_rect(window_);
+    for (const int side : {8000, 32767}) {
+        SCOPED_TRACE(side);
+        resize_window(side, side);
+        const Rect place = wait_for_window(
+            [&](const Rect& shown) { return width_of(shown) != side && within_limits(shown); });
+        ASSERT_TRUE(program_->running())
+            << "the game ended: see "
+            << artifact_path("AWindowMadeHugeIsSetBackWithinTheGamesLimits.output.txt");
+        EXPECT_TRUE(within_limits(place)) << width_of(place) << " x " << height_of(place);
+        EXPECT_GT(width_of(place), screen_width / 2) << "the game takes the largest size it allows";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program_->running());
+    EXPECT_TRUE(within_limits(client_->window_rect(window_)));
+    // Back at its first size (where the whole window is on the screen, for a screenshot), the
+    // game shows its board.
+    resize_window(width_of(before), height_of(before));
+    wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    const Image image =
+        wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+    image.save_ppm(artifact_path("huge-set-back.ppm"));
+    EXPECT_TRUE(find_board(image).has_value()) << "the board shows again: see huge-set-back.ppm";
+}
+
 TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     const double before = program_->processor_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double used = program_->processor_seconds() - before;
     EXPECT_LT(used, 0.05) << "processor seconds used while idle";
+}
+
+std::string contents_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// With no font to be found, both programs name the font they need and its package on standard
+// error, and end with a non-zero exit code before anything is played.
+TEST(WithoutFonts, TheProgramsNameTheMissingFontAndItsPackageAndEnd) {
+    XvfbServer server;
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    // A fontconfig that knows no font folder at all.
+    const std::string config = artifact_path("no-fonts.conf");
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>"
+             << artifact_path("no-fonts-cache") << "</cachedir>\n</fontconfig>\n";
+    }
+    for (const char* program : {TIRREL_BINARY, TIRREL_REPLAY_BINARY}) {
+        SCOPED_TRACE(program);
+        const std::string output =
+            artifact_path(std::filesystem::path(program).filename().string() + ".no-fonts.txt");
+        ChildProcess child(
+            {program}, {{"DISPLAY", server.display_name()}, {"FONTCONFIG_FILE", config}}, output);
+        const std::optional<int> code = child.wait_for_exit(patience_ms);
+        ASSERT_TRUE(code.has_value()) << "the program did not end";
+        EXPECT_EQ(*code, 1);
+        const std::string said = contents_of(output);
+        EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+        EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
+        EXPECT_EQ(said.find("EXIT"), std::string::npos) << "nothing is played: " << said;
+    }
 }
 
 } // namespace

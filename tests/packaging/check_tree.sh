@@ -19,9 +19,12 @@ only() {
 case "$check" in
 files)
     [[ -x "$prefix/$game" ]] || fail "no program at $prefix/$game"
+    [[ -x "$(dirname "$prefix/$game")/pbrain-tirrel" ]] || fail "no pbrain-tirrel beside $prefix/$game"
     only "$prefix/share/applications/*.desktop" >/dev/null
     only "$prefix/share/metainfo/*.metainfo.xml" >/dev/null
-    [[ -f "$prefix/share/man/man6/tirrel.6.gz" ]] || fail "no manual page in section 6"
+    for page in tirrel pbrain-tirrel; do
+        [[ -f "$prefix/share/man/man6/$page.6.gz" ]] || fail "no manual page $page in section 6"
+    done
     for file in README.md LICENSE copyright changelog.gz; do
         [[ -f "$prefix/share/doc/tirrel/$file" ]] || fail "no $file in share/doc/tirrel"
     done
@@ -55,13 +58,14 @@ metainfo)
     [[ -f "$prefix/share/applications/$id.desktop" ]] || fail "no desktop entry $id.desktop beside the metainfo"
     ;;
 manual-page)
-    page="$prefix/share/man/man6/tirrel.6.gz"
-    # As Debian's checks read manual pages: any message of man or groff is a fault.
-    messages=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-    [[ -z "$messages" ]] || fail "man reports: $messages"
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
-    grep -q "Tirrel $version" <<<"$text" || fail "the manual page does not name version $version"
-    grep -q "^NAME" <<<"$text" || fail "the manual page has no NAME section"
+    for page in "$prefix"/share/man/man6/{tirrel,pbrain-tirrel}.6.gz; do
+        # As Debian's checks read manual pages: any message of man or groff is a fault.
+        messages=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [[ -z "$messages" ]] || fail "man reports on $page: $messages"
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+        grep -q "Tirrel $version" <<<"$text" || fail "$page does not name version $version"
+        grep -q "^NAME" <<<"$text" || fail "$page has no NAME section"
+    done
     ;;
 *) fail "unknown check $check" ;;
 esac

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Unpacks the Windows zip file into ROOT and checks what a Windows player gets: one folder
-# holding tirrel.exe (stripped), README.txt and LICENSE.txt, the texts with Windows line ends.
+# holding tirrel.exe and pbrain-tirrel.exe (stripped), README.txt and LICENSE.txt, the texts with Windows line ends.
 # Usage: check_zip.sh ZIP ROOT VERSION
 set -euo pipefail
 zip=$1 root=$2 version=$3
@@ -13,7 +13,7 @@ unzip -q "$zip" -d "$root"
 
 folder="tirrel-$version-windows-x86_64"
 listing=$(cd "$root" && find . -type f | sort | tr '\n' ' ')
-expected="./$folder/LICENSE.txt ./$folder/README.txt ./$folder/tirrel.exe "
+expected="./$folder/LICENSE.txt ./$folder/README.txt ./$folder/pbrain-tirrel.exe ./$folder/tirrel.exe "
 [[ "$listing" == "$expected" ]] || fail "the zip holds $listing, not $expected"
 
 # Text files: every line ends in CR LF.
@@ -28,8 +28,10 @@ cmp -s <(tr -d '\r' <"$root/$folder/LICENSE.txt") "$(dirname "$0")/../../LICENSE
 
 # Stripped: the COFF header (after "PE\0\0" at the offset stored at 0x3C) points to no
 # symbol table and counts no symbols.
-exe="$root/$folder/tirrel.exe"
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
-pe=$(u32 "$exe" 60)
-[[ $(od -An -c -j "$pe" -N2 "$exe" | tr -d ' ') == PE ]] || fail "tirrel.exe is not a PE file"
-[[ $(u32 "$exe" $((pe + 12))) == 0 && $(u32 "$exe" $((pe + 16))) == 0 ]] || fail "tirrel.exe keeps a symbol table"
+for program in tirrel.exe pbrain-tirrel.exe; do
+    exe="$root/$folder/$program"
+    pe=$(u32 "$exe" 60)
+    [[ $(od -An -c -j "$pe" -N2 "$exe" | tr -d ' ') == PE ]] || fail "$program is not a PE file"
+    [[ $(u32 "$exe" $((pe + 12))) == 0 && $(u32 "$exe" $((pe + 16))) == 0 ]] || fail "$program keeps a symbol table"
+done

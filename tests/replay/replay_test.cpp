@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/scenarios/scenarios.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -42,6 +44,8 @@ Replay run_replay(const std::string& script) {
     return replay;
 }
 
+// The script's own lines, beside the game's scenarios (tests/replay/scripts/, which every
+// build replays): input with nothing to perform.
 struct ScriptCase {
     const char* name;
     std::string script;
@@ -57,16 +61,6 @@ TEST_P(ReplayScript, WritesWhatChangedOnTheScreen) {
     EXPECT_EQ(replay.output, c.output);
     EXPECT_EQ(replay.errors, "");
     EXPECT_EQ(replay.exit_code, 0);
-}
-
-Lines rows_of_dots(int rows, int width) {
-    return Lines(static_cast<size_t>(rows), std::string(static_cast<size_t>(width), '.'));
-}
-
-Lines concat(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,26 +93,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {"X 10 10", "O 9 11", "EXIT 0"}}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
+// Runs a shared scenario through the program; it must write exactly the expected lines.
+Replay replay_scenario(const std::string& name) {
+    const Scenario scenario = load_scenario(name);
+    const Replay replay = run_replay(scenario.script);
+    EXPECT_FALSE(scenario.expected.empty()) << "no scenario " << name;
+    EXPECT_EQ(replay.output, scenario.expected) << name;
+    EXPECT_EQ(replay.errors, "");
+    EXPECT_EQ(replay.exit_code, 0);
+    return replay;
+}
+
 // On the 10 x 10 board a click on (10, 10) lies off the board and does nothing.
 TEST(ReplayMenus, NewGameAfterAMenuChoiceIsPlayedOnTheNewBoard) {
-    const Replay replay = run_replay("click 10 10\nmenu 1\nclick 9 9\nclick 10 10\nshow\n");
-    ASSERT_EQ(replay.exit_code, 0);
+    const Replay replay = replay_scenario("new_game_after_menu");
     ASSERT_EQ(replay.output.size(), 5u + 10u + 1u);
     EXPECT_EQ(replay.output[2], "BOARD 10");
     EXPECT_EQ(replay.output[3], "X 9 9");
-    EXPECT_EQ(replay.output[4].substr(0, 2), "O ");
+    EXPECT_EQ(replay.output[4], "O 5 5");
     EXPECT_EQ(replay.output[5].size(), 10u);
+    EXPECT_EQ(replay.output[10][5], '*');
+    EXPECT_EQ(replay.output[14][9], 'X');
 }
 
 // From a fresh start the human makes five with the click on (8, 9).
-const char* const human_five =
-    "click 6 6\nclick 6 7\nclick 4 6\nclick 5 5\nclick 6 4\nclick 6 5\nclick 7 3\n"
-    "click 7 5\nclick 8 5\nclick 8 6\nclick 7 6\nclick 9 6\nclick 8 7\nclick 8 8\n"
-    "click 8 9\n";
-
 TEST(ReplayFives, HumansFiveIsRedWithABeepAndLaterClicksAreIgnored) {
-    const Replay replay = run_replay(std::string(human_five) + "click 0 0\nshow\n");
-    ASSERT_EQ(replay.exit_code, 0);
+    const Replay replay = replay_scenario("human_five");
     const Lines& out = replay.output;
     ASSERT_EQ(out.size(), 28u + 2u + 20u + 1u);
     EXPECT_EQ(out[28], "X 8 9");
@@ -126,13 +126,12 @@ TEST(ReplayFives, HumansFiveIsRedWithABeepAndLaterClicksAreIgnored) {
     const Lines board(out.begin() + 30, out.begin() + 50);
     for (int y = 5; y <= 9; ++y) EXPECT_EQ(board[static_cast<size_t>(y)][8], 'x') << y;
     EXPECT_EQ(board[0][0], '.');
+    EXPECT_EQ(board[12][12], '.');
     EXPECT_EQ(out.back(), "EXIT 0");
 }
 
 TEST(ReplayFives, ComputersFiveIsRedWithABeep) {
-    const Replay replay =
-        run_replay("click 0 0\nclick 19 0\nclick 0 19\nclick 19 19\nclick 2 1\nshow\nclick 7 7\n");
-    ASSERT_EQ(replay.exit_code, 0);
+    const Replay replay = replay_scenario("computer_five");
     const Lines& out = replay.output;
     ASSERT_EQ(out.size(), 10u + 1u + 20u + 1u);
     EXPECT_EQ(out[9], "O 4 3");
@@ -143,15 +142,7 @@ TEST(ReplayFives, ComputersFiveIsRedWithABeep) {
 
 // A whole 10 x 10 game against the strong opponent that fills the board without a five.
 TEST(ReplayFullBoard, TenByTenFillsWithoutAFive) {
-    const char* const moves =
-        "5 4|4 5|3 3|4 6|5 3|3 4|4 7|4 1|3 8|3 2|6 6|2 6|6 2|5 8|7 4|8 5|6 7|2 4|7 7|7 3|5 1|"
-        "8 3|0 4|2 5|9 5|0 6|9 3|1 5|1 2|6 1|9 7|5 0|1 0|4 9|6 9|1 3|8 7|2 1|7 8|2 9|7 9|2 0|"
-        "8 8|7 0|9 9|0 9|0 1|0 0|9 0|0 8";
-    std::string script = "menu 2\n";
-    std::istringstream words(moves);
-    for (std::string move; std::getline(words, move, '|');) script += "click " + move + "\n";
-    const Replay replay = run_replay(script + "show\nclick 0 0\n");
-    ASSERT_EQ(replay.exit_code, 0);
+    const Replay replay = replay_scenario("full_board_without_five");
     const Lines& out = replay.output;
     ASSERT_EQ(out.size(), 1u + 100u + 10u + 1u);
     for (const std::string& line : out) EXPECT_EQ(line.find("BEEP"), std::string::npos);

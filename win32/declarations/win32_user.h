@@ -39,8 +39,15 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 BOOL GetWindowRect(HWND window, LPRECT rect);
-BOOL PtInRect(const RECT* rect, POINT point);
 BOOL GetClientRect(HWND window, LPRECT rect);
+
+// Rectangles.
+BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second);
+BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second);
+BOOL OffsetRect(LPRECT rect, int dx, int dy);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_style);
 BOOL ClientToScreen(HWND window, LPPOINT point);

@@ -11,8 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr UINT client_size_unchanged = 0x0800;
-constexpr UINT client_position_unchanged = 0x1000;
 constexpr int caption_button_width = 45;
 
 POINT point_of(LPARAM lParam) {

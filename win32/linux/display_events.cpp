@@ -33,20 +33,50 @@ uint32_t virtual_key_of(uint32_t key) {
     return 0;
 }
 
+// The frame around a top-level window's framebuffer (menu bar and client area): how much wider
+// and taller the outer rectangle is. The left and top edges are the distances from the outer
+// rectangle to the framebuffer. The right and bottom ones are too while the client area has
+// room; a window held smaller than its frame (at its minimum tracking size, say) has its client
+// area cut to nothing on that side, and then the frame of its style stands in.
+SIZE frame_around_framebuffer(HWND window, const RECT& outer) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT origin = framebuffer_origin_on_screen(window);
+    const POINT client_origin{origin.x, origin.y + menu_bar_rect(window).bottom};
+    RECT style_frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&style_frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    const int right =
+        client.right > 0 ? outer.right - (client_origin.x + client.right) : style_frame.right;
+    const int bottom =
+        client.bottom > 0 ? outer.bottom - (client_origin.y + client.bottom) : style_frame.bottom;
+    return SIZE{(origin.x - outer.left) + right, (origin.y - outer.top) + bottom};
+}
+
 // A person gave the window a new place or size: the subset takes it on as a MoveWindow of the
-// outer rectangle, whose frame stays as it was.
+// outer rectangle, whose frame stays as it was. Where the window's limits keep it from taking
+// the size or place on, the display is given the window as the subset has it, so that the real
+// window never stays larger (or smaller) than the one the program draws.
 void follow_window_manager(const DisplayEvent& event) {
     HWND window = window_of_display(event.window);
     Framebuffer* framebuffer = framebuffer_of(window);
     RECT outer{};
     if (framebuffer == nullptr || !GetWindowRect(window, &outer)) return;
-    const int frame_width = (outer.right - outer.left) - framebuffer->width;
-    const int frame_height = (outer.bottom - outer.top) - framebuffer->height;
+    const SIZE frame = frame_around_framebuffer(window, outer);
     const POINT origin = framebuffer_origin_on_screen(window);
-    outer.left += event.point.x - origin.x;
-    outer.top += event.point.y - origin.y;
-    MoveWindow(window, outer.left, outer.top, event.size.width + frame_width, event.size.height + frame_height,
+    // Coordinates and sizes reported by the display are kept within 16 bits first, as every
+    // window coordinate is, so that this arithmetic cannot overflow.
+    const int left = clamp_coordinate(outer.left + (clamp_coordinate(event.point.x) - origin.x));
+    const int top = clamp_coordinate(outer.top + (clamp_coordinate(event.point.y) - origin.y));
+    const int width = clamp_size(clamp_size(event.size.width) + frame.cx);
+    const int height = clamp_size(clamp_size(event.size.height) + frame.cy);
+    MoveWindow(window, left, top, width, height,
                event.kind == InputKind::window_resized ? TRUE : FALSE);
+    if (!(framebuffer = framebuffer_of(window))) return;
+    const POINT now = framebuffer_origin_on_screen(window);
+    if (now.x != event.point.x || now.y != event.point.y ||
+        framebuffer->width != event.size.width || framebuffer->height != event.size.height)
+        display_window_moved(event.window, now.x, now.y, framebuffer->width, framebuffer->height);
 }
 
 void take_display_event(const DisplayEvent& event) {

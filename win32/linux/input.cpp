@@ -314,7 +314,7 @@ uint32_t current_key_modifiers() { return input().modifiers; }
 
 bool take_input_event(InputEvent* event, InputWait wait) {
     InputState& state = input();
-    if (state.events.empty()) display_wait_for_input(wait == InputWait::block);
+    if (state.events.empty()) display_wait_for_input(wait == InputWait::block ? DisplayWait::block : DisplayWait::poll);
     if (state.events.empty()) return false;
     *event = state.events.front().event;
     state.events.pop_front();

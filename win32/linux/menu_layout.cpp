@@ -88,18 +88,13 @@ PopupLayout lay_out_popup_at(HMENU popup, int left, int top) {
     layout.menu = popup;
     const Menu* owner = find(popup);
     int width = 0;
-    int height = 0;
     if (owner != nullptr) {
         for (const Item& item : owner->items) {
-            if (item.is_separator()) {
-                height += separator_height;
-                continue;
-            }
+            if (item.is_separator()) continue;
             const auto [label, accelerator] = split_label(item.text);
             int item_width = text_left + text_width(label) + text_right_gap;
             if (!accelerator.empty()) item_width += text_width(accelerator) + 2 * heading_padding;
             width = std::max(width, item_width);
-            height += item_height;
         }
     }
     const int inner_left = left + popup_border;

@@ -115,7 +115,7 @@ BOOL PeekMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT r
     if (filter != nullptr && filter != reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) && !find_window(filter))
         return FALSE;
     bool remove = (remove_flags & PM_REMOVE) != 0;
-    display_wait_for_input(false);
+    display_wait_for_input(DisplayWait::poll);
     Queue& state = queue();
     state.changed = 0;
 
@@ -152,7 +152,7 @@ BOOL WaitMessage(void) {
     if (queue().changed != 0) return TRUE;
     present_pending();
     for (;;) {
-        bool delivered = display_wait_for_input(true);
+        bool delivered = display_wait_for_input(DisplayWait::block);
         if (queue().changed != 0 || !delivered) return TRUE;
     }
 }
@@ -161,7 +161,7 @@ BOOL GetMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum) {
     if (!message) return -1;
     for (;;) {
         if (PeekMessageA(message, filter, minimum, maximum, PM_REMOVE)) return message->message != WM_QUIT;
-        bool delivered = display_wait_for_input(true);
+        bool delivered = display_wait_for_input(DisplayWait::block);
         if (!delivered && queue().changed == 0) {
             *message = make_message(nullptr, WM_QUIT, 0, 0);
             return FALSE;
@@ -170,7 +170,7 @@ BOOL GetMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum) {
 }
 
 DWORD GetQueueStatus(UINT flags) {
-    display_wait_for_input(false);
+    display_wait_for_input(DisplayWait::poll);
     Queue& state = queue();
     UINT current = 0;
     if (!state.posted.empty() || state.quit_pending) current |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;

@@ -15,22 +15,6 @@
 namespace platform {
 namespace {
 
-bool is_empty_rect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT intersection(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
-    if (is_empty_rect(result)) return RECT{0, 0, 0, 0};
-    return result;
-}
-
-RECT bounding_box(const RECT& first, const RECT& second) {
-    if (is_empty_rect(first)) return second;
-    if (is_empty_rect(second)) return first;
-    return RECT{std::min(first.left, second.left), std::min(first.top, second.top),
-                std::max(first.right, second.right), std::max(first.bottom, second.bottom)};
-}
-
 RECT client_area_of(const Window& window) {
     return RECT{0, 0, window.client_rect.right - window.client_rect.left,
                 window.client_rect.bottom - window.client_rect.top};
@@ -49,7 +33,7 @@ HDC context_for(HWND handle, const RECT* area) {
     if (area) {
         RECT wanted{area->left + client.left, area->top + client.top, area->right + client.left,
                     area->bottom + client.top};
-        clip = intersection(clip, wanted);
+        IntersectRect(&clip, &clip, &wanted);
     }
     if (!is_visible_on_screen(*window)) clip = RECT{0, 0, 0, 0};
     DeviceContextTarget target;
@@ -61,7 +45,7 @@ HDC context_for(HWND handle, const RECT* area) {
 
 void finish_context(HWND handle, HDC device_context) {
     RECT drawn = gdi_take_drawn_bounds(device_context);
-    if (!is_empty_rect(drawn)) mark_presented_area(top_level_of(handle), drawn);
+    if (!IsRectEmpty(&drawn)) mark_presented_area(top_level_of(handle), drawn);
     gdi_release_device_context(device_context);
 }
 
@@ -106,9 +90,13 @@ HWND first_needing_paint(HWND handle, HWND filter) {
 
 void invalidate_window(Window& window, const RECT* client_area, bool erase, bool children) {
     RECT client = client_area_of(window);
-    RECT area = client_area ? intersection(*client_area, client) : client;
-    if (is_empty_rect(area)) return;
-    window.update_rect = window.needs_paint ? bounding_box(window.update_rect, area) : area;
+    RECT area = client;
+    if (client_area) IntersectRect(&area, client_area, &client);
+    if (IsRectEmpty(&area)) return;
+    if (window.needs_paint)
+        UnionRect(&window.update_rect, &window.update_rect, &area);
+    else
+        window.update_rect = area;
     window.needs_paint = true;
     window.needs_erase = window.needs_erase || erase;
     note_queue_change(QS_PAINT);
@@ -134,7 +122,7 @@ HWND window_needing_paint(HWND filter) {
 void paint_menu_bar(Window& top_level) {
     if (!top_level.framebuffer || top_level.menu_bar_height <= 0) return;
     RECT bar = menu_bar_rect(top_level.handle);
-    if (is_empty_rect(bar)) return;
+    if (IsRectEmpty(&bar)) return;
     menu_paint_bar(top_level.menu, *top_level.framebuffer, bar);
     mark_presented_area(top_level.handle, bar);
 }
@@ -143,9 +131,9 @@ void mark_presented_area(HWND top_level, const RECT& area) {
     Window* window = peek_window(top_level);
     if (!window || !window->framebuffer) return;
     RECT whole{0, 0, window->framebuffer->width, window->framebuffer->height};
-    RECT clipped = intersection(area, whole);
-    if (is_empty_rect(clipped)) return;
-    window->presented_dirty = bounding_box(window->presented_dirty, clipped);
+    RECT clipped;
+    if (!IntersectRect(&clipped, &area, &whole)) return;
+    UnionRect(&window->presented_dirty, &window->presented_dirty, &clipped);
 }
 
 void forget_presented(HWND top_level) {
@@ -155,17 +143,11 @@ void forget_presented(HWND top_level) {
 void present_pending() {
     for (HWND top : top_level_windows()) {
         Window* window = peek_window(top);
-        if (!window || is_empty_rect(window->presented_dirty)) continue;
+        if (!window || IsRectEmpty(&window->presented_dirty)) continue;
         RECT area = window->presented_dirty;
         window->presented_dirty = RECT{0, 0, 0, 0};
         if (window->style & WS_VISIBLE) display_present(display_window_of(top), DisplayRect{area.left, area.top, area.right, area.bottom});
     }
-}
-
-void paint_all_now() {
-    std::vector<HWND> tops = top_level_windows();
-    for (HWND top : tops) paint_tree(top);
-    present_pending();
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "win32/linux/menu_internal.h"
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
@@ -62,7 +63,7 @@ int GetSystemMetrics(int index) {
     case SM_CYICON:
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return default_menu_bar_height;
+    case SM_CYMENU: return menu_bar_height;
     case SM_MOUSEPRESENT: return 1;
     case SM_SWAPBUTTON: return 0;
     case SM_CXMIN:

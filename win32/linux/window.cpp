@@ -90,7 +90,7 @@ void destroy_tree(HWND handle) {
         forget_presented(handle);
         display_window_destroyed(display_window_of(handle));
     }
-    table().windows.remove(value_of(handle));
+    table().windows.remove(handle_value(handle));
 }
 
 void choose_default_geometry(int& x, int& y, int& width, int& height) {
@@ -108,7 +108,7 @@ void choose_default_geometry(int& x, int& y, int& width, int& height) {
 
 } // namespace
 
-Window* peek_window(HWND handle) { return table().windows.find(value_of(handle)); }
+Window* peek_window(HWND handle) { return table().windows.find(handle_value(handle)); }
 
 Window* find_window(HWND handle) {
     Window* window = peek_window(handle);
@@ -174,7 +174,7 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     window->menu = child ? nullptr : menu_or_id;
     window->menu_bar_height = window->menu ? menu_bar_height : 0;
     window->extra.assign(static_cast<size_t>(window_class->window_extra), 0);
-    uint32_t value = table().windows.insert(std::move(record));
+    uint32_t value = table().windows.insert(HandleKind::window, std::move(record));
     if (value == 0) {
         set_last_error(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -328,6 +328,8 @@ HWND GetWindow(HWND handle, UINT relation) {
     }
 }
 
+// FIXME: there is no desktop window: Windows returns the window behind all others, and calls
+// given it (GetWindowRect, GetDC) then work on the whole screen.
 HWND GetDesktopWindow(void) { return nullptr; }
 
 HWND GetDlgItem(HWND parent, int identifier) {

@@ -6,6 +6,7 @@
 // are not drawn (the display shows only the menu bar and the client area).
 #include <algorithm>
 
+#include "win32/linux/menu_internal.h"
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
@@ -18,26 +19,8 @@ LONG wrapped_sum(int64_t first, int64_t second) {
     return static_cast<LONG>(static_cast<uint32_t>(static_cast<uint64_t>(first + second)));
 }
 
-// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
-// moved or changed size with these flags, as Windows does.
-constexpr UINT client_size_unchanged = 0x0800;
-constexpr UINT client_position_unchanged = 0x1000;
-
 int width_of(const RECT& rect) { return rect.right - rect.left; }
 int height_of(const RECT& rect) { return rect.bottom - rect.top; }
-
-RECT intersection(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
-    if (result.right < result.left) result.right = result.left;
-    if (result.bottom < result.top) result.bottom = result.top;
-    return result;
-}
-
-RECT offset(RECT rect, int dx, int dy) {
-    return {wrapped_sum(rect.left, dx), wrapped_sum(rect.top, dy), wrapped_sum(rect.right, dx),
-            wrapped_sum(rect.bottom, dy)};
-}
 
 // The area a child covers, in its parent's client coordinates, is repainted by the parent
 // (and the siblings there) when the child moves away or hides.
@@ -107,7 +90,9 @@ RECT window_rect_on_screen(const Window& window) {
     Window* parent = peek_window(window.parent);
     if (!parent) return window.window_rect;
     POINT origin = client_origin_on_screen(*parent);
-    return offset(window.window_rect, origin.x, origin.y);
+    RECT rect = window.window_rect;
+    OffsetRect(&rect, origin.x, origin.y);
+    return rect;
 }
 
 bool is_visible_on_screen(const Window& window) {
@@ -163,19 +148,14 @@ RECT visible_client_rect_in_framebuffer(HWND handle) {
     Window* window = peek_window(handle);
     while (window && window->parent) {
         HWND parent = window->parent;
-        visible = intersection(visible, client_rect_in_framebuffer(parent));
+        const RECT parent_client = client_rect_in_framebuffer(parent);
+        IntersectRect(&visible, &visible, &parent_client);
         window = peek_window(parent);
     }
     return visible;
 }
 
 } // namespace platform
-
-// The right and bottom edges are outside the rectangle.
-BOOL PtInRect(const RECT* rect, POINT point) {
-    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-           point.y < rect->bottom;
-}
 
 using namespace platform;
 
@@ -197,7 +177,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_styl
     if (!rect) return FALSE;
     bool child = (style & WS_CHILD) != 0;
     if (!child && !(style & WS_POPUP)) style |= WS_CAPTION;
-    RECT insets = non_client_insets(style, extended_style, child, menu ? default_menu_bar_height : 0);
+    RECT insets = non_client_insets(style, extended_style, child, menu ? menu_bar_height : 0);
     rect->left -= insets.left;
     rect->top -= insets.top;
     rect->right += insets.right;

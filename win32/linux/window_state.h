@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
+// moved or changed size with these flags in WINDOWPOS, as Windows does (they are not public).
+constexpr UINT client_size_unchanged = 0x0800;
+constexpr UINT client_position_unchanged = 0x1000;
+
 struct WindowClass {
     std::string name;          // as registered: what GetClassNameA reports
     UINT style = 0;
@@ -141,9 +146,5 @@ void forget_window_focus(HWND window);
 void set_last_error(DWORD error);
 
 inline HWND hwnd_of(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
-inline uint32_t value_of(const void* handle) {
-    uintptr_t raw = reinterpret_cast<uintptr_t>(handle);
-    return raw > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(raw);
-}
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tests/support/x11/desktop_session.h"
@@ -60,7 +61,7 @@ protected:
     // Lets the backend read what X has for it, without waiting.
     void drain() {
         for (int round = 0; round < 20; ++round) {
-            display_wait_for_input(false);
+            display_wait_for_input(DisplayWait::poll);
             usleep(5000);
         }
     }
@@ -138,7 +139,7 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
     ASSERT_TRUE(client_->request_close(window_));
     // Everything is already queued in X, so a blocking wait returns with it.
     pushed_events.clear();
-    ASSERT_TRUE(display_wait_for_input(true));
+    ASSERT_TRUE(display_wait_for_input(DisplayWait::block));
     drain();
 
     struct Expected {
@@ -174,7 +175,7 @@ TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
                                  {{"DISPLAY", server_.display_name()}});
     ASSERT_EQ(resize.wait_for_exit(10000), 0);
     for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(false);
+        display_wait_for_input(DisplayWait::poll);
         usleep(10000);
     }
     ASSERT_FALSE(placements().empty());
@@ -189,20 +190,52 @@ TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
 
 TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
     pushed_events.clear();
-    EXPECT_FALSE(display_wait_for_input(false));
+    EXPECT_FALSE(display_wait_for_input(DisplayWait::poll));
     EXPECT_TRUE(pushed_events.empty());
 }
 
-// Without a display the program says so, and how to get one, and ends rather than running
-// with no window.
-TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
+// A window larger than any framebuffer, for the moment before the subset sets it back: nothing
+// is presented into it (SDL's surface of 32767 x 32767 pixels would overflow its size
+// computation), and once it is back, the framebuffer shows again.
+TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
+    desktop::ChildProcess resize(
+        {"xdotool", "windowsize", std::to_string(window_), "32767", "32767"},
+        {{"DISPLAY", server_.display_name()}});
+    ASSERT_EQ(resize.wait_for_exit(10000), 0);
+    for (int round = 0; round < 100 && placements().empty(); ++round) {
+        display_wait_for_input(DisplayWait::poll);
+        usleep(10000);
+    }
+    ASSERT_FALSE(placements().empty());
+    EXPECT_EQ(placements().back().size.width, 32767);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    // The subset's answer: the window as it allows it.
+    display_window_moved(game_window, 100, 50, 300, 200);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    drain();
+    const desktop::Rect place = client_->window_rect(window_);
+    EXPECT_EQ(place.right - place.left, 300);
+    EXPECT_EQ(place.bottom - place.top, 200);
+    EXPECT_EQ(client_->capture(window_).at(299, 199), light);
+}
+
+// Without a display the program says so, and ends rather than running with no window: with
+// no display named, how to get one; with a named display that does not open, its name and
+// SDL's reason.
+TEST(SdlBackendWithoutDisplay, SaysWhyAndExitsWithCodeOne) {
     struct Setting {
         const char* display;
-        const char* what;
+        const char* said;
     };
-    const Setting settings[] = {{nullptr, "DISPLAY not set"}, {":9999", "no server on that display"}};
+    const Setting settings[] = {
+        {nullptr, "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {"", "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {":9999",
+         "Tirrel cannot open its window: cannot open the display \":9999\" \\(DISPLAY\\): x11 not "
+         "available.*display server is running"},
+    };
     for (const Setting& setting : settings) {
-        SCOPED_TRACE(setting.what);
+        SCOPED_TRACE(setting.display == nullptr ? "DISPLAY not set" : setting.display);
         EXPECT_EXIT(
             {
                 unsetenv("WAYLAND_DISPLAY");
@@ -214,7 +247,7 @@ TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
                 display_screen_size();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1), "Tirrel cannot open its window.*xvfb-run");
+            ::testing::ExitedWithCode(1), setting.said);
     }
 }
 

@@ -1,4 +1,4 @@
-// The board's numbering, positions and colours, and the game's rounding of reals.
+// The board's numbering and colours, and the game's rounding of reals.
 #include "game/rules/board.h"
 #include "game/rules/rounding.h"
 #include "game/rules/tirrel.h"
@@ -22,25 +22,11 @@ TEST(Board, GadgetNumbersRunRowByRowFromOne) {
     EXPECT_EQ(board::cell_count(9), 100);
 }
 
-TEST(Board, CellsSitInTheClientAreaTwentyPixelsApart) {
-    EXPECT_EQ(board::cell_left(0), 2);
-    EXPECT_EQ(board::cell_top(0), 8);
-    EXPECT_EQ(board::cell_left(19), 382);
-    EXPECT_EQ(board::cell_top(19), 388);
-}
-
 TEST(Board, CheckerboardStartsLightGreyAtTheTopLeft) {
     EXPECT_EQ(board::background_of(0, 0), 0xF1F1F1u);
     EXPECT_EQ(board::background_of(1, 0), 0xFFFFFFu);
     EXPECT_EQ(board::background_of(0, 1), 0xFFFFFFu);
     EXPECT_EQ(board::background_of(19, 19), 0xF1F1F1u);
-}
-
-TEST(Board, WindowSizeFollowsTheBoard) {
-    EXPECT_EQ(board::window_width(19), 420);
-    EXPECT_EQ(board::window_height(19), 475);
-    EXPECT_EQ(board::window_width(9), 220);
-    EXPECT_EQ(board::window_height(9), 275);
 }
 
 TEST(Board, NewRecordIsAStrongOpponentWithAnEmptyBoard) {

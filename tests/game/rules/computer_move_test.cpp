@@ -59,11 +59,11 @@ void literal_move(Tirrel& game) {
         }
     }
     game.BOARD[move_x][move_y] = 2;
-    apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0, 2);
+    apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0, colour_text);
     game.LAST_X = move_x;
     game.LAST_Y = move_y;
     write_gadget_text(board::gadget_of(move_x, move_y, game.MAX_X), "O");
-    apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000, 2);
+    apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000, colour_text);
     if (game.END_ANALYZE() == 1) engine_doubles::calls.push_back(engine_doubles::beep_call());
 }
 
@@ -268,14 +268,14 @@ TEST_F(ComputerMoveTest, MovesTheHighlightFromTheLastMoveToTheNewOne) {
     game.LAST_Y = 3;
     game.II();
     const std::vector<Call> expected = {
-        {Call::Kind::colours, board::gadget_of(7, 3, 19), 0, 0, 2, {}},
+        {Call::Kind::colours, board::gadget_of(7, 3, 19), 0, 0, colour_text, {}},
         {Call::Kind::text, board::gadget_of(9, 5, 19), 0, 0, 0, "O"},
-        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, 0xFF0000, 2, {}},
-        {Call::Kind::colours, board::gadget_of(5, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(6, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(7, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(8, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, board::five_text, 2, {}},
+        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, 0xFF0000, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(5, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(6, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(7, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(8, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, board::five_text, colour_text, {}},
         engine_doubles::beep_call(),
     };
     EXPECT_EQ(engine_doubles::calls, expected);

@@ -1,6 +1,7 @@
 // Finding five in a row: which line is reported, which cells turn red, and when none is.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/rules/window_calls.h"
 #include "tests/game/rules/engine_doubles.h"
 #include "tests/game/rules/engine_positions.h"
 
@@ -32,7 +33,7 @@ TEST_P(EndAnalyze, ReportsTheFirstFiveInScanOrderAndColoursItRed) {
     std::vector<Call> expected;
     for (const Mark& cell : c.red)
         expected.push_back({Call::Kind::colours, board::gadget_of(cell.x, cell.y, c.max), 0,
-                            board::five_text, 2, {}});
+                            board::five_text, colour_text, {}});
     EXPECT_EQ(engine_doubles::calls, expected);
     EXPECT_EQ(result, c.red.empty() ? 0 : 1);
     EXPECT_EQ(game.GAME_OVER, c.red.empty() ? 0 : 1);

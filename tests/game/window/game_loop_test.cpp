@@ -2,11 +2,15 @@
 // fives, a full board, menu choices and closing, through the real loop on the headless display.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "tests/game/window/live_game.h"
+#include "tests/support/scenarios/scenarios.h"
 #include "win32/test_support.h"
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +40,7 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
     // Centred to the pixel: an odd margin leaves one pixel more on one side.
     EXPECT_LE(std::abs(rect.left + rect.right - GetSystemMetrics(SM_CXSCREEN)), 1);
     EXPECT_LE(std::abs(rect.top + rect.bottom - GetSystemMetrics(SM_CYSCREEN)), 1);
-    EXPECT_NE(window_title(live.window).find("Tirrel"), std::string::npos);
+    EXPECT_EQ(window_title(live.window), "Tirrel - five in a row, by the Tirrel team");
 
     EXPECT_EQ(live.size(), 20);
     EXPECT_EQ(GetDlgItem(live.window, 401), nullptr);
@@ -60,12 +64,33 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
     EXPECT_NE(live.game.MENU_20, nullptr);
 }
 
-// In a fresh process the first values of the random sequence decide the answer; every case
-// runs in a process of its own.
+// Plays a shared scenario through the real loop in this process; what it writes must be what
+// the replay program writes for it.
+LiveGame play_scenario(const std::string& name,
+                       const std::function<void(LiveGame&)>& setup = {}) {
+    const Scenario scenario = load_scenario(name);
+    LiveGame live;
+    live.play(scenario.script, setup);
+    EXPECT_FALSE(scenario.expected.empty()) << "no scenario " << name;
+    EXPECT_EQ(live.output, scenario.expected) << name;
+    EXPECT_EQ(live.errors, "");
+    return live;
+}
+
+// Every shared scenario, played in the game's own process, writes the lines the replay
+// program must write for it. Every case runs in a process of its own, so the random sequence
+// starts afresh as in the program.
+class SharedScenario : public testing::TestWithParam<std::string> {};
+
+TEST_P(SharedScenario, WritesWhatTheReplayProgramMustWrite) { play_scenario(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SharedScenario, testing::ValuesIn(scenario_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// In a fresh process the first values of the random sequence decide the answer.
 struct FirstMoveCase {
     const char* name;
-    const char* script;
-    Lines output;
+    const char* scenario;
     int opponent_mode;
     friend void PrintTo(const FirstMoveCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -74,9 +99,7 @@ class FirstMove : public testing::TestWithParam<FirstMoveCase> {};
 
 TEST_P(FirstMove, CentreIsAnsweredDiagonallyBelowLeft) {
     const FirstMoveCase& c = GetParam();
-    LiveGame live;
-    live.play(c.script);
-    EXPECT_EQ(live.output, c.output);
+    const LiveGame live = play_scenario(c.scenario);
     EXPECT_EQ(live.game.OPPONENT_MODE, c.opponent_mode);
     EXPECT_EQ(live.game.BOARD[10][10], 1);
     EXPECT_EQ(live.game.BOARD[9][11], 2);
@@ -92,39 +115,30 @@ TEST_P(FirstMove, CentreIsAnsweredDiagonallyBelowLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     FreshProcess, FirstMove,
-    testing::Values(FirstMoveCase{"Strong", "click 10 10\n", {"X 10 10", "O 9 11", "EXIT 0"}, 0},
-                    FirstMoveCase{"AverageChosenFirst",
-                                  "menu 3\nclick 10 10\n",
-                                  {"BOARD 20", "X 10 10", "O 9 11", "EXIT 0"},
-                                  1}),
+    testing::Values(FirstMoveCase{"Strong", "first_move_strong", 0},
+                    FirstMoveCase{"AverageChosenFirst", "first_move_average", 1}),
     [](const testing::TestParamInfo<FirstMoveCase>& info) { return info.param.name; });
 
 TEST(GameLoop, HighlightFollowsTheComputersLatestMove) {
-    LiveGame live;
-    live.play("click 10 10\nclick 3 3\n");
-    ASSERT_EQ(live.output.size(), 5u);
+    const LiveGame live = play_scenario("highlight_follows");
+    ASSERT_GE(live.output.size(), 5u);
     EXPECT_EQ(live.shown(9, 11), 'O'); // black again
-    const int last_x = live.game.LAST_X, last_y = live.game.LAST_Y;
-    EXPECT_EQ(live.output[3], "O " + std::to_string(last_x) + " " + std::to_string(last_y));
-    EXPECT_EQ(live.shown(last_x, last_y), '*');
+    EXPECT_EQ(live.game.LAST_X, 9);
+    EXPECT_EQ(live.game.LAST_Y, 10);
+    EXPECT_EQ(live.output[3], "O 9 10");
+    EXPECT_EQ(live.shown(9, 10), '*');
     EXPECT_EQ(live.shown(3, 3), 'X');
 }
 
-// A sequence in which the human, starting first in a fresh process, makes five with the
-// click on (8, 9): the computer's answers follow from the fixed random sequence.
-const char* const human_five =
-    "click 6 6\nclick 6 7\nclick 4 6\nclick 5 5\nclick 6 4\nclick 6 5\nclick 7 3\n"
-    "click 7 5\nclick 8 5\nclick 8 6\nclick 7 6\nclick 9 6\nclick 8 7\nclick 8 8\n"
-    "click 8 9\n";
-
+// The human, starting first in a fresh process, makes five with the click on (8, 9): the
+// computer's answers follow from the fixed random sequence.
 TEST(GameLoop, HumansFiveTurnsRedBeepsAndEndsTheGame) {
-    LiveGame live;
-    live.play(std::string(human_five) + "click 0 0\nclick 12 12\n");
+    const LiveGame live = play_scenario("human_five");
     const Lines& out = live.output;
-    ASSERT_GE(out.size(), 4u);
-    // The last lines: the winning "X", the beep, no answer; the later clicks change nothing.
-    EXPECT_EQ(out[out.size() - 3], "X 8 9");
-    EXPECT_EQ(out[out.size() - 2], "BEEP 1000 250");
+    ASSERT_EQ(out.size(), 28u + 2u + 20u + 1u);
+    // The winning "X", the beep, no answer; the later clicks change nothing.
+    EXPECT_EQ(out[28], "X 8 9");
+    EXPECT_EQ(out[29], "BEEP 1000 250");
     EXPECT_EQ(out.back(), "EXIT 0");
     EXPECT_EQ(live.game.GAME_OVER, 1);
     for (int y = 5; y <= 9; ++y) EXPECT_EQ(live.shown(8, y), 'x') << y;
@@ -134,13 +148,14 @@ TEST(GameLoop, HumansFiveTurnsRedBeepsAndEndsTheGame) {
     EXPECT_EQ(live.text(12, 12), "");
 }
 
-// The human plays far apart; the computer builds its five down column 4.
+// The human plays far apart; the computer builds its five down column 4. The click after the
+// five changes nothing.
 TEST(GameLoop, ComputersFiveTurnsRedAndBeeps) {
-    LiveGame live;
-    live.play("click 0 0\nclick 19 0\nclick 0 19\nclick 19 19\nclick 2 1\nclick 7 7\n");
-    const Lines expected_end = {"X 2 1", "O 4 3", "BEEP 1000 250", "EXIT 0"};
-    ASSERT_GE(live.output.size(), 4u);
-    EXPECT_EQ(Lines(live.output.end() - 4, live.output.end()), expected_end);
+    const LiveGame live = play_scenario("computer_five");
+    const Lines& out = live.output;
+    ASSERT_EQ(out.size(), 11u + 20u + 1u);
+    EXPECT_EQ(Lines(out.begin() + 8, out.begin() + 11), (Lines{"X 2 1", "O 4 3", "BEEP 1000 250"}));
+    EXPECT_EQ(out.back(), "EXIT 0");
     EXPECT_EQ(live.game.GAME_OVER, 1);
     for (int y = 3; y <= 7; ++y) EXPECT_EQ(live.shown(4, y), 'o') << y;
     EXPECT_EQ(live.text(7, 7), "");
@@ -158,25 +173,6 @@ TEST(GameLoop, SixInAColumnColoursItsLowestFive) {
     EXPECT_EQ(live.shown(3, 2), 'X');
     for (int y = 3; y <= 7; ++y) EXPECT_EQ(live.shown(3, y), 'x') << y;
     EXPECT_EQ(live.game.GAME_OVER, 1);
-}
-
-bool has_five(const Tirrel& game) {
-    const int steps[4][2] = {{0, 1}, {1, 1}, {1, -1}, {1, 0}};
-    for (int x = 0; x <= game.MAX_X; ++x) {
-        for (int y = 0; y <= game.MAX_Y; ++y) {
-            for (const auto& step : steps) {
-                int run = 0;
-                for (int k = 0; k < 5; ++k) {
-                    const int cx = x + k * step[0], cy = y + k * step[1];
-                    if (cx < 0 || cy < 0 || cx > game.MAX_X || cy > game.MAX_Y) break;
-                    if (game.BOARD[cx][cy] == 0 || game.BOARD[cx][cy] != game.BOARD[x][y]) break;
-                    ++run;
-                }
-                if (run == 5) return true;
-            }
-        }
-    }
-    return false;
 }
 
 // A 10 x 10 board filled in stripes that hold no five, but for one cell: the human's click
@@ -209,11 +205,10 @@ void expect_registry_holds_the_board(const LiveGame& live, int size) {
 }
 
 TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
-    LiveGame live;
     RECT before{};
     // Commands of no entry of the menu are ignored: posted as the platform posts a chosen
     // entry's command, before the script starts.
-    live.play("click 10 10\nmenu 1\nclick 2 2\nmenu 1\n", [&before](LiveGame& game) {
+    const LiveGame live = play_scenario("small_board_again", [&before](LiveGame& game) {
         before = window_rect(game.window);
         for (const WORD identifier : {0, 5, 0xFFFF})
             PostMessageA(game.window, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
@@ -221,6 +216,7 @@ TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
     ASSERT_EQ(live.output.size(), 7u);
     EXPECT_EQ(live.output[2], "BOARD 10");
     EXPECT_EQ(live.output[3], "X 2 2");
+    EXPECT_EQ(live.output[4], "O 4 2");
     EXPECT_EQ(live.output[5], "BOARD 10"); // the same size again is a new board too
     EXPECT_EQ(live.output[6], "EXIT 0");
 
@@ -240,18 +236,22 @@ TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
 }
 
 TEST(GameLoop, CloseInTheMiddleOfAGameEndsTheLoop) {
-    LiveGame live;
-    live.play("click 10 10\nclose\nclick 1 1\n");
+    const LiveGame live = play_scenario("close_ends_the_script");
     EXPECT_EQ(live.output, (Lines{"X 10 10", "O 9 11", "EXIT 0"}));
-    EXPECT_EQ(live.text(1, 1), "");
+    EXPECT_EQ(live.text(0, 0), "");
+    EXPECT_EQ(live.game.BOARD[0][0], 0);
     expect_registry_holds_the_board(live, 20);
 }
 
 TEST(GameLoop, ClicksOffTheBoardAndOnTakenCellsChangeNothing) {
-    LiveGame live;
-    live.play("click 10 10\nclick 10 10\nclick 9 11\nclick -1 5\nclick 20 3\nclick 5 20\n"
-              "click -100 -100\nclick 300 300\n");
+    const LiveGame live = play_scenario("clicks_off_the_board");
     EXPECT_EQ(live.output, (Lines{"X 10 10", "O 9 11", "EXIT 0"}));
+    EXPECT_EQ(live.game.BOARD[10][10], 1);
+    EXPECT_EQ(live.game.BOARD[9][11], 2);
+    int marks = 0;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) marks += live.game.BOARD[x][y] != 0;
+    EXPECT_EQ(marks, 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "win32/test_support.h"
 #include "toolkit/toolkit.h"
 #include "replay/replay_session.h"
+#include "tests/support/scenarios/scenarios.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -14,23 +15,6 @@
 #include <sstream>
 
 namespace {
-
-bool has_five(const Tirrel& game) {
-    const int steps[4][2] = {{0, 1}, {1, 1}, {1, -1}, {1, 0}};
-    for (int x = 0; x <= game.MAX_X; ++x)
-        for (int y = 0; y <= game.MAX_Y; ++y)
-            for (const auto& step : steps) {
-                int run = 0;
-                while (run < 5) {
-                    const int cx = x + run * step[0], cy = y + run * step[1];
-                    if (cx < 0 || cy < 0 || cx > game.MAX_X || cy > game.MAX_Y) break;
-                    if (game.BOARD[cx][cy] == 0 || game.BOARD[cx][cy] != game.BOARD[x][y]) break;
-                    ++run;
-                }
-                if (run == 5) return true;
-            }
-    return false;
-}
 
 std::string random_script(uint32_t seed, int actions) {
     std::mt19937 generator(seed);

@@ -184,6 +184,8 @@ TEST(Sizes, MovingAChildNotifiesItsParentOfNothing) {
     const HWND top = make_top_window();
     const HWND child = make_child(top, recording_class(), 4, 10, 10, 40, 40);
     pump();
+    RECT parent_before;
+    ASSERT_TRUE(GetWindowRect(top, &parent_before));
     clear_log();
     EXPECT_TRUE(MoveWindow(child, 20, 30, 60, 50, TRUE));
     // The parent may repaint what the child uncovered; it is told nothing of the move.
@@ -197,12 +199,23 @@ TEST(Sizes, MovingAChildNotifiesItsParentOfNothing) {
     }
     EXPECT_EQ(last_size(child), (Size{60, 50}));
     RECT outer, parent_outer;
-    GetWindowRect(child, &outer);
-    GetWindowRect(top, &parent_outer);
+    ASSERT_TRUE(GetWindowRect(child, &outer));
+    ASSERT_TRUE(GetWindowRect(top, &parent_outer));
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
     EXPECT_EQ(outer.left - origin.x, 20);
     EXPECT_EQ(outer.top - origin.y, 30);
+    EXPECT_EQ(outer.right - outer.left, 60);
+    EXPECT_EQ(outer.bottom - outer.top, 50);
+    // The parent neither moves nor changes size, and still holds the child.
+    EXPECT_EQ(parent_outer.left, parent_before.left);
+    EXPECT_EQ(parent_outer.top, parent_before.top);
+    EXPECT_EQ(parent_outer.right, parent_before.right);
+    EXPECT_EQ(parent_outer.bottom, parent_before.bottom);
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &outer, &parent_outer));
+    EXPECT_EQ(inside.left, outer.left);
+    EXPECT_EQ(inside.bottom, outer.bottom);
 }
 
 // Points far from the window's origin map with 32-bit arithmetic that wraps around, never
