@@ -219,13 +219,13 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* /*handles*/, DWORD 
         return WAIT_FAILED;
     }
     const UINT mask = static_cast<UINT>(wake_mask);
-    display_wait_for_input(false);
+    display_wait_for_input(DisplayWait::poll);
     if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
     if (milliseconds == 0) return WAIT_TIMEOUT;
     present_pending();
     if (milliseconds == INFINITE) {
         for (;;) {
-            bool delivered = display_wait_for_input(true);
+            bool delivered = display_wait_for_input(DisplayWait::block);
             if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
             if (!delivered) return WAIT_TIMEOUT;
         }
@@ -237,7 +237,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* /*handles*/, DWORD 
         const DWORD waited = GetTickCount() - start;
         if (waited >= milliseconds) return WAIT_TIMEOUT;
         Sleep(std::min(slice, milliseconds - waited));
-        display_wait_for_input(false);
+        display_wait_for_input(DisplayWait::poll);
         if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
     }
 }
