@@ -28,6 +28,9 @@ void request_close(HWND top_level_window); // the caption's close button
 // its parents, as a screen point at the item's centre. False when there is no such item.
 bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_point);
 
+// True while a menu of this program is open (the menu bar or a drop-down is being tracked).
+bool menu_open();
+
 // The colour (0x00BBGGRR) shown at a client point of `window`, as last painted.
 uint32_t read_pixel(HWND window, int x, int y);
 

@@ -3,7 +3,8 @@
 # are held to the same bytes.
 # Arguments (-D): PROGRAM, INPUT, EXPECTED, OUTPUT (a scratch file prefix); OPTION, one
 # command-line option for the program; WINE_RUN for a Windows program, which then runs under
-# Wine through that wrapper.
+# Wine through that wrapper. Input the program must refuse has its expected standard error
+# beside the expected output (name.errors) and exits with 2.
 foreach(argument PROGRAM INPUT EXPECTED OUTPUT)
     if(NOT DEFINED ${argument})
         message(FATAL_ERROR "compare_output.cmake needs -D${argument}=...")
@@ -29,12 +30,20 @@ file(READ ${EXPECTED} expected)
 file(READ ${output_file} output)
 file(READ ${error_file} errors)
 
-set(failures "")
-if(NOT exit_code STREQUAL "0")
-    string(APPEND failures "exit code ${exit_code}, expected 0\n")
+set(expected_errors "")
+set(expected_exit_code 0)
+string(REGEX REPLACE "\\.expected$" ".errors" errors_file "${EXPECTED}")
+if(EXISTS ${errors_file})
+    file(READ ${errors_file} expected_errors)
+    set(expected_exit_code 2)
 endif()
-if(NOT errors STREQUAL "")
-    string(APPEND failures "standard error was not empty:\n${errors}\n")
+
+set(failures "")
+if(NOT exit_code STREQUAL "${expected_exit_code}")
+    string(APPEND failures "exit code ${exit_code}, expected ${expected_exit_code}\n")
+endif()
+if(NOT errors STREQUAL expected_errors)
+    string(APPEND failures "standard error differs:\n--- expected:\n${expected_errors}--- written:\n${errors}\n")
 endif()
 if(NOT output STREQUAL expected)
     string(APPEND failures "standard output differs from ${EXPECTED}\n--- expected:\n${expected}--- written:\n${output}")

@@ -422,7 +422,16 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
 
 } // namespace
 
+namespace {
+int sessions_running = 0; // a session may open another only through a nested message loop
+} // namespace
+
 UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point) {
     Session session(host);
-    return session.run(start, start_point);
+    ++sessions_running;
+    const UINT chosen = session.run(start, start_point);
+    --sessions_running;
+    return chosen;
 }
+
+bool menu_session_running() { return sessions_running > 0; }

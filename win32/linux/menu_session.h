@@ -34,3 +34,6 @@ enum class MenuSessionStart { mouse, keyboard };
 // the button press on the bar. Returns the chosen command identifier, or 0 when cancelled
 // (the command has already been posted).
 UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point);
+
+// True while a session runs: a menu is open.
+bool menu_session_running();

@@ -5,6 +5,7 @@
 
 #include "display/headless/headless_display.h"
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/menu_session.h"
 #include "win32/linux/window_internal.h"
 
 namespace {
@@ -99,6 +100,8 @@ bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_
     *screen_point = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     return true;
 }
+
+bool menu_open() { return menu_session_running(); }
 
 uint32_t read_pixel(HWND window, int x, int y) {
     HWND top = platform::top_level_of(window);

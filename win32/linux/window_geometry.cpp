@@ -13,6 +13,12 @@
 namespace platform {
 namespace {
 
+// Window coordinates add and subtract as Windows' 32-bit integers do: a sum beyond 32 bits
+// wraps around (computed in 64 bits, then cut), instead of overflowing.
+LONG wrapped_sum(int64_t first, int64_t second) {
+    return static_cast<LONG>(static_cast<uint32_t>(static_cast<uint64_t>(first + second)));
+}
+
 int width_of(const RECT& rect) { return rect.right - rect.left; }
 int height_of(const RECT& rect) { return rect.bottom - rect.top; }
 
@@ -73,8 +79,8 @@ POINT client_origin_on_screen(const Window& window) {
     while (current->parent) {
         current = peek_window(current->parent);
         if (!current) break;
-        origin.x += current->client_rect.left;
-        origin.y += current->client_rect.top;
+        origin.x = wrapped_sum(origin.x, current->client_rect.left);
+        origin.y = wrapped_sum(origin.y, current->client_rect.top);
     }
     return origin;
 }
@@ -117,12 +123,12 @@ POINT framebuffer_origin_on_screen(HWND top_level) {
 
 POINT screen_to_framebuffer(HWND top_level, POINT point) {
     POINT origin = framebuffer_origin_on_screen(top_level);
-    return POINT{point.x - origin.x, point.y - origin.y};
+    return POINT{wrapped_sum(point.x, -int64_t{origin.x}), wrapped_sum(point.y, -int64_t{origin.y})};
 }
 
 POINT framebuffer_to_screen(HWND top_level, POINT point) {
     POINT origin = framebuffer_origin_on_screen(top_level);
-    return POINT{point.x + origin.x, point.y + origin.y};
+    return POINT{wrapped_sum(point.x, origin.x), wrapped_sum(point.y, origin.y)};
 }
 
 RECT client_rect_in_framebuffer(HWND handle) {
@@ -131,9 +137,10 @@ RECT client_rect_in_framebuffer(HWND handle) {
     HWND top = top_level_of(handle);
     POINT origin = client_origin_on_screen(*window);
     POINT framebuffer_origin = framebuffer_origin_on_screen(top);
-    int x = origin.x - framebuffer_origin.x;
-    int y = origin.y - framebuffer_origin.y;
-    return RECT{x, y, x + width_of(window->client_rect), y + height_of(window->client_rect)};
+    const LONG x = wrapped_sum(origin.x, -int64_t{framebuffer_origin.x});
+    const LONG y = wrapped_sum(origin.y, -int64_t{framebuffer_origin.y});
+    return RECT{x, y, wrapped_sum(x, width_of(window->client_rect)),
+                wrapped_sum(y, height_of(window->client_rect))};
 }
 
 RECT visible_client_rect_in_framebuffer(HWND handle) {
@@ -184,8 +191,8 @@ BOOL ClientToScreen(HWND handle, LPPOINT point) {
     Window* window = find_window(handle);
     if (!window || !point) return FALSE;
     POINT origin = client_origin_on_screen(*window);
-    point->x += origin.x;
-    point->y += origin.y;
+    point->x = wrapped_sum(point->x, origin.x);
+    point->y = wrapped_sum(point->y, origin.y);
     return TRUE;
 }
 
@@ -193,8 +200,8 @@ BOOL ScreenToClient(HWND handle, LPPOINT point) {
     Window* window = find_window(handle);
     if (!window || !point) return FALSE;
     POINT origin = client_origin_on_screen(*window);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x = wrapped_sum(point->x, -int64_t{origin.x});
+    point->y = wrapped_sum(point->y, -int64_t{origin.y});
     return TRUE;
 }
 
@@ -211,11 +218,11 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
         if (!window) return 0;
         to_origin = client_origin_on_screen(*window);
     }
-    int dx = from_origin.x - to_origin.x;
-    int dy = from_origin.y - to_origin.y;
+    const LONG dx = wrapped_sum(from_origin.x, -int64_t{to_origin.x});
+    const LONG dy = wrapped_sum(from_origin.y, -int64_t{to_origin.y});
     for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
+        points[i].x = wrapped_sum(points[i].x, dx);
+        points[i].y = wrapped_sum(points[i].y, dy);
     }
     return MAKELONG(dx, dy);
 }

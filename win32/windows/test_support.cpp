@@ -312,6 +312,12 @@ bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_
     return true;
 }
 
+bool menu_open() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
+
 uint32_t read_pixel(HWND window, int x, int y) {
     HDC device_context = GetDC(window);
     if (!device_context) return CLR_INVALID;

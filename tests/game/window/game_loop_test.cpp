@@ -71,9 +71,9 @@ LiveGame play_scenario(const std::string& name,
     const Scenario scenario = load_scenario(name);
     LiveGame live;
     live.play(scenario.script, setup);
-    EXPECT_FALSE(scenario.expected.empty()) << "no scenario " << name;
+    EXPECT_FALSE(scenario.expected.empty() && scenario.errors.empty()) << "no scenario " << name;
     EXPECT_EQ(live.output, scenario.expected) << name;
-    EXPECT_EQ(live.errors, "");
+    EXPECT_EQ(live.errors, scenario.errors) << name;
     return live;
 }
 
@@ -345,8 +345,13 @@ void expect_registry_holds_the_board(const LiveGame& live, int size) {
 
 TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
     RECT before{};
-    const LiveGame live = play_scenario(
-        "small_board_again", [&before](LiveGame& game) { before = window_rect(game.window); });
+    // Commands of no entry of the menu are ignored: posted as the platform posts a chosen
+    // entry's command, before the script starts.
+    const LiveGame live = play_scenario("small_board_again", [&before](LiveGame& game) {
+        before = window_rect(game.window);
+        for (const WORD identifier : {0, 5, 0xFFFF})
+            PostMessageA(game.window, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+    });
     ASSERT_EQ(live.output.size(), 7u);
     EXPECT_EQ(live.output[2], "BOARD 10");
     EXPECT_EQ(live.output[3], "X 2 2");

@@ -22,7 +22,7 @@ std::string random_script(uint32_t seed, int actions) {
     for (int action = 0; action < actions; ++action) {
         const uint32_t kind = generator() % 100;
         if (kind < 6) {
-            script << "menu " << static_cast<int>(generator() % 8) - 1 << '\n'; // -1 to 6
+            script << "menu " << generator() % 4 + 1 << '\n';
         } else if (kind < 7) {
             script << "show\n";
         } else {

@@ -19,9 +19,11 @@ std::string read_text(const std::filesystem::path& path) {
 
 Scenario load_scenario(const std::string& name) {
     const std::filesystem::path folder = TIRREL_SCENARIOS_DIR;
-    Scenario scenario{name, read_text(folder / (name + ".replay")), {}};
+    Scenario scenario{name, read_text(folder / (name + ".replay")), {}, {}};
     std::istringstream lines(read_text(folder / (name + ".expected")));
     for (std::string line; std::getline(lines, line);) scenario.expected.push_back(line);
+    if (const std::filesystem::path errors = folder / (name + ".errors"); exists(errors))
+        scenario.errors = read_text(errors);
     return scenario;
 }
 

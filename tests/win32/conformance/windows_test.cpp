@@ -218,6 +218,35 @@ TEST(Sizes, MovingAChildNotifiesItsParentOfNothing) {
     EXPECT_EQ(inside.bottom, outer.bottom);
 }
 
+// Points far from the window's origin map with 32-bit arithmetic that wraps around, never
+// anything undefined: ClientToScreen and ScreenToClient undo each other for any point.
+TEST(Coordinates, MappingWrapsAroundAtThe32BitLimits) {
+    const HWND top = make_top_window(100, 100, 300, 200);
+    const HWND child = make_child(top, recording_class(), 5, 10, 20, 50, 50);
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(child, &origin));
+    ASSERT_GT(origin.x, 0);
+    ASSERT_GT(origin.y, 0);
+    auto wrapped = [](int64_t value) { return static_cast<LONG>(static_cast<uint32_t>(value)); };
+    const POINT cases[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 0}, {INT32_MIN, INT32_MIN}, {0, INT32_MIN + 3}};
+    for (const POINT& start : cases) {
+        POINT point = start;
+        ASSERT_TRUE(ClientToScreen(child, &point));
+        EXPECT_EQ(point.x, wrapped(int64_t{start.x} + origin.x)) << start.x;
+        EXPECT_EQ(point.y, wrapped(int64_t{start.y} + origin.y)) << start.y;
+        ASSERT_TRUE(ScreenToClient(child, &point));
+        EXPECT_EQ(point.x, start.x);
+        EXPECT_EQ(point.y, start.y);
+        point = start;
+        ASSERT_TRUE(ScreenToClient(child, &point));
+        EXPECT_EQ(point.x, wrapped(int64_t{start.x} - origin.x)) << start.x;
+        POINT mapped = start;
+        MapWindowPoints(child, nullptr, &mapped, 1);
+        EXPECT_EQ(mapped.x, wrapped(int64_t{start.x} + origin.x)) << start.x;
+        EXPECT_EQ(mapped.y, wrapped(int64_t{start.y} + origin.y)) << start.y;
+    }
+}
+
 TEST(Sizes, SetMenuShrinksTheClientAreaAndSendsWmSize) {
     const HWND top = make_top_window(100, 100, 420, 475);
     pump();
