@@ -50,26 +50,11 @@ protected:
 
     Image shot() { return client_->capture(window_); }
 
-    // Screenshots until `wanted` holds (or patience runs out); the last one.
     Image wait_for(const std::function<bool(const Image&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image image = shot();
-        while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            image = shot();
-        }
-        return image;
+        return desktop::wait_for(*client_, window_, patience_ms, wanted);
     }
-
-    // The first screenshot that differs from `before` inside `area` (outside `excluded`) and
-    // then stays the same for one more look.
     Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
-        Image previous = before;
-        return wait_for([&](const Image& image) {
-            const bool settled = image.pixels == previous.pixels;
-            previous = image;
-            return settled && !changed_area(before, image, area, excluded).empty();
-        });
+        return desktop::wait_for_change(*client_, window_, patience_ms, before, area, excluded);
     }
 
     BoardView board_now() {

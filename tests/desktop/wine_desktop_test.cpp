@@ -113,39 +113,18 @@ protected:
 
     Image shot() { return client_->capture(window_); }
 
-    // Screenshots until `wanted` holds (or patience runs out); the last one.
+    // Wine paints more slowly than the game's own build: screenshots every 50 ms.
     Image wait_for(const std::function<bool(const Image&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image image = shot();
-        while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            image = shot();
-        }
-        return image;
+        return desktop::wait_for(*client_, window_, patience_ms, wanted, 50);
     }
-
-    // The first screenshot where `wanted` holds and that shows the same as the one before it
-    // (painting has finished), or the last one when patience runs out.
     Image wait_for_settled(const std::function<bool(const Image&)>& wanted) {
-        Image previous;
-        return wait_for([&](const Image& image) {
-            const bool settled = image.pixels == previous.pixels;
-            previous = image;
-            return settled && wanted(image);
-        });
+        return desktop::wait_for_settled(*client_, window_, patience_ms, wanted, 50);
     }
 
     std::string artifact(const std::string& name) const { return directory_ + "/artifacts/" + name; }
 
-    // The first screenshot that differs from `before` inside `area` (outside `excluded`) and
-    // then stays the same for one more look.
     Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
-        Image previous = before;
-        return wait_for([&](const Image& image) {
-            const bool settled = image.pixels == previous.pixels;
-            previous = image;
-            return settled && !changed_area(before, image, area, excluded).empty();
-        });
+        return desktop::wait_for_change(*client_, window_, patience_ms, before, area, excluded, 50);
     }
 
     bool click_at(int x, int y) { return pointer_at(server_.display_name(), window_, x, y, true); }

@@ -2,6 +2,8 @@
 #include "tests/support/x11/screen_reading.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 
 namespace desktop {
@@ -139,6 +141,37 @@ Rect text_box(const Image& image, Rect area) {
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
     return box.empty() ? Rect{} : box;
+}
+
+Image wait_for(XClient& client, unsigned long window, int patience_ms,
+               const std::function<bool(const Image&)>& wanted, int interval_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    Image image = client.capture(window);
+    while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+        image = client.capture(window);
+    }
+    return image;
+}
+
+Image wait_for_settled(XClient& client, unsigned long window, int patience_ms,
+                       const std::function<bool(const Image&)>& wanted, int interval_ms) {
+    Image previous;
+    return wait_for(client, window, patience_ms, [&](const Image& image) {
+        const bool settled = image.pixels == previous.pixels;
+        previous = image;
+        return settled && wanted(image);
+    }, interval_ms);
+}
+
+Image wait_for_change(XClient& client, unsigned long window, int patience_ms, const Image& before,
+                      Rect area, Rect excluded, int interval_ms) {
+    Image previous = before;
+    return wait_for(client, window, patience_ms, [&](const Image& image) {
+        const bool settled = image.pixels == previous.pixels;
+        previous = image;
+        return settled && !changed_area(before, image, area, excluded).empty();
+    }, interval_ms);
 }
 
 } // namespace desktop
