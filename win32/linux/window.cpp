@@ -256,11 +256,11 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     const HWND handle = new_window(window_class, style, extended_style, parent, menu_or_id, instance);
     if (!handle) return nullptr;
 
-    // Sizeable top-level windows learn their size limits first.
+    // Sizeable top-level windows are held within the size limits they ask for.
     if (!(style & WS_CHILD) && (style & WS_THICKFRAME)) {
         const MINMAXINFO limits = ask_size_limits(handle);
-        width = std::min<int>(width, limits.ptMaxTrackSize.x);
-        height = std::min<int>(height, limits.ptMaxTrackSize.y);
+        width = std::max<int>(std::min<int>(width, limits.ptMaxTrackSize.x), limits.ptMinTrackSize.x);
+        height = std::max<int>(std::min<int>(height, limits.ptMaxTrackSize.y), limits.ptMinTrackSize.y);
         if (!peek_window(handle)) return nullptr;
     }
     x = clamp_coordinate(x);

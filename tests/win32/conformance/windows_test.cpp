@@ -272,6 +272,42 @@ TEST(Sizes, SetMenuShrinksTheClientAreaAndSendsWmSize) {
     EXPECT_EQ((Size{client.right, client.bottom}), *with_menu);
 }
 
+// A sizeable window's procedure sets its size limits through WM_GETMINMAXINFO; creation and
+// moves alike hold the window within them.
+TEST(Sizes, CreationAndMovesKeepToTheLimitsTheWindowAsksFor) {
+    constexpr SIZE smallest{240, 160}, largest{400, 300};
+    set_answer([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message != WM_GETMINMAXINFO) return std::nullopt;
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+        limits->ptMaxTrackSize = {largest.cx, largest.cy};
+        return 0;
+    });
+    const auto outer_size = [](HWND window) {
+        RECT outer;
+        GetWindowRect(window, &outer);
+        return Size{outer.right - outer.left, outer.bottom - outer.top};
+    };
+    const struct {
+        int width, height;
+        Size held;
+    } cases[] = {
+        {300, 200, {300, 200}}, // within both limits
+        {900, 700, {400, 300}}, // larger than the largest
+        {100, 50, {240, 160}},  // smaller than the smallest
+        {100, 700, {240, 300}}, // narrow and tall
+    };
+    for (const auto& c : cases) {
+        const HWND top = make_top_window(60, 60, c.width, c.height);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(outer_size(top), c.held) << "created " << c.width << " x " << c.height;
+        ASSERT_TRUE(MoveWindow(top, 60, 60, 320, 240, TRUE));
+        ASSERT_TRUE(MoveWindow(top, 60, 60, c.width, c.height, TRUE));
+        EXPECT_EQ(outer_size(top), c.held) << "moved to " << c.width << " x " << c.height;
+        DestroyWindow(top);
+    }
+}
+
 TEST(Sizes, GameWindowsHoldTheirBoards) {
     // The game's two windows (outer sizes) must hold 20 x 20 and 10 x 10 boards of 20-pixel
     // cells at (2, 8).
