@@ -2,6 +2,7 @@
 // subset (the drawing and menu calls are declared in gdi.h and menu.h).
 #pragma once
 
+#include "win32/declarations/rectangles.h"
 #include "win32/declarations/win32_types.h"
 
 // Window classes.
@@ -40,13 +41,6 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
-
-// Rectangles.
-BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second);
-BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second);
-BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
 
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_style);

@@ -90,9 +90,9 @@ HWND first_needing_paint(HWND handle, HWND filter) {
 
 void invalidate_window(Window& window, const RECT* client_area, bool erase, bool children) {
     RECT client = client_area_of(window);
-    RECT area = client;
-    if (client_area) IntersectRect(&area, client_area, &client);
-    if (IsRectEmpty(&area)) return;
+    RECT area;
+    if (client_area ? !IntersectRect(&area, client_area, &client) : IsRectEmpty(&client)) return;
+    if (!client_area) area = client;
     if (window.needs_paint)
         UnionRect(&window.update_rect, &window.update_rect, &area);
     else

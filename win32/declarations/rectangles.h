@@ -1,17 +1,20 @@
-// The rectangle calls: IntersectRect, UnionRect, OffsetRect, IsRectEmpty, PtInRect. The rest of
-// the subset uses these rather than helpers of its own.
+// The rectangle calls of the subset: IntersectRect, UnionRect, OffsetRect, IsRectEmpty and
+// PtInRect. They are pure arithmetic, and the subset calls them in its innermost loops (every
+// child of a window on every invalidation), so they are defined here, inline.
 //
 // Notes: a rectangle with right <= left or bottom <= top is empty. An empty intersection or
 // union is written as the all-zero rectangle, as Windows does.
+#pragma once
+
 #include <algorithm>
 
-#include "win32/win32_api.h"
+#include "win32/declarations/win32_types.h"
 
-BOOL IsRectEmpty(const RECT* rect) {
+inline BOOL IsRectEmpty(const RECT* rect) {
     return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top;
 }
 
-BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second) {
+inline BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second) {
     if (destination == nullptr) return FALSE;
     if (IsRectEmpty(first) || IsRectEmpty(second) || first->left >= second->right ||
         second->left >= first->right || first->top >= second->bottom || second->top >= first->bottom) {
@@ -23,7 +26,7 @@ BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second) {
     return TRUE;
 }
 
-BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second) {
+inline BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second) {
     if (destination == nullptr) return FALSE;
     const bool first_empty = IsRectEmpty(first);
     const bool second_empty = IsRectEmpty(second);
@@ -42,7 +45,7 @@ BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second) {
     return TRUE;
 }
 
-BOOL OffsetRect(LPRECT rect, int dx, int dy) {
+inline BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     if (rect == nullptr) return FALSE;
     rect->left += dx;
     rect->right += dx;
@@ -52,7 +55,7 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy) {
 }
 
 // The right and bottom edges are outside the rectangle.
-BOOL PtInRect(const RECT* rect, POINT point) {
+inline BOOL PtInRect(const RECT* rect, POINT point) {
     return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
            point.y < rect->bottom;
 }
