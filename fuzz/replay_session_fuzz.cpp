@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/window/main_procedure.h"
 #include "replay/replay_session.h"
@@ -78,6 +79,22 @@ void run_game() {
 }
 
 } // namespace
+
+// The game keeps its windows, handle tables and queues from one input to the next, so an
+// input that allocates more than it frees is the rule, not a sign of a leak: libFuzzer's check
+// after each such input (a whole-process leak scan) would take most of the run, until it gave
+// up by itself after a thousand. It is off from the start; the leak check at exit still runs.
+// A -detect_leaks given on the command line comes later and wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> arguments;
+    static char no_leak_check_per_input[] = "-detect_leaks=0";
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), no_leak_check_per_input);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size() - 1);
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::thread* game = new std::thread(run_game);
