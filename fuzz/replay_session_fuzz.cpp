@@ -7,6 +7,10 @@
 // Each input plays at most max_commands commands; `close` is left out, and so are clicks above
 // the menu bar (the caption, whose close button would end the game). Should the game end
 // anyway, it is started again.
+//
+// libFuzzer's leak scan after every input that allocates more than it frees is turned off
+// (LLVMFuzzerInitialize): the game's memory legitimately carries over between inputs, and the
+// whole-process scan would take most of the run. LeakSanitizer still checks at exit.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -80,11 +84,10 @@ void run_game() {
 
 } // namespace
 
-// The game keeps its windows, handle tables and queues from one input to the next, so an
-// input that allocates more than it frees is the rule, not a sign of a leak: libFuzzer's check
-// after each such input (a whole-process leak scan) would take most of the run, until it gave
-// up by itself after a thousand. It is off from the start; the leak check at exit still runs.
-// A -detect_leaks given on the command line comes later and wins.
+// The game keeps its windows, handle tables and queues from one input to the next, so an input
+// that allocates more than it frees is the rule, not a sign of a leak; libFuzzer would give up
+// its check after a thousand such inputs anyway. A -detect_leaks given on the command line
+// comes after this one and wins.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<char*> arguments;
     static char no_leak_check_per_input[] = "-detect_leaks=0";
