@@ -7,12 +7,17 @@
 // Each input plays at most max_commands commands; `close` is left out, and so are clicks above
 // the menu bar (the caption, whose close button would end the game). Should the game end
 // anyway, it is started again.
+//
+// libFuzzer's leak scan after every input that allocates more than it frees is turned off
+// (LLVMFuzzerInitialize): the game's memory legitimately carries over between inputs, and the
+// whole-process scan would take most of the run. LeakSanitizer still checks at exit.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/window/main_procedure.h"
 #include "replay/replay_session.h"
@@ -78,6 +83,21 @@ void run_game() {
 }
 
 } // namespace
+
+// The game keeps its windows, handle tables and queues from one input to the next, so an input
+// that allocates more than it frees is the rule, not a sign of a leak; libFuzzer would give up
+// its check after a thousand such inputs anyway. A -detect_leaks given on the command line
+// comes after this one and wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> arguments;
+    static char no_leak_check_per_input[] = "-detect_leaks=0";
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), no_leak_check_per_input);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size() - 1);
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::thread* game = new std::thread(run_game);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "game/window/board_geometry.h"
@@ -294,9 +295,10 @@ int32_t board_size(HWND window) {
     return size;
 }
 
-char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= size || y >= size) return '?';
-    const std::string mark = window_text(cell_window(window, x + y * size + 1));
+namespace {
+
+// What a cell whose text is `mark` shows (see shown_cell).
+char shown_mark(HWND window, const std::string& mark, int32_t x, int32_t y) {
     if (mark.empty()) return '.';
     if (mark != "X" && mark != "O") return '?';
     switch (painted_text_colour(window, x, y)) {
@@ -306,6 +308,39 @@ char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
     case TextColour::other: return '?';
     }
     return '?';
+}
+
+// The children of `window` by identifier, each identifier naming the first child that holds
+// it, as GetDlgItem finds it; made in one pass, for reading a whole board at once.
+class ChildrenByIdentifier {
+public:
+    explicit ChildrenByIdentifier(HWND window) {
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            children_.emplace(GetWindowLongPtrA(child, GWLP_ID), child);
+    }
+
+    HWND find(int32_t identifier) const {
+        const auto found = children_.find(identifier);
+        return found == children_.end() ? nullptr : found->second;
+    }
+
+    // As board_size counts it.
+    int32_t board_size() const {
+        int32_t size = 0;
+        while (find((size + 1) * (size + 1)) != nullptr) ++size;
+        return size;
+    }
+
+private:
+    std::unordered_map<LONG_PTR, HWND> children_;
+};
+
+} // namespace
+
+char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= size || y >= size) return '?';
+    return shown_mark(window, window_text(cell_window(window, x + y * size + 1)), x, y);
 }
 
 ReplaySession::ReplaySession(std::istream& script, std::ostream& out, std::ostream& errors)
@@ -329,11 +364,12 @@ ReplaySession::Screen ReplaySession::look() const {
     Screen screen;
     screen.window = window_;
     if (window_ == nullptr) return screen;
-    screen.first_cell = cell_window(window_, 1);
-    screen.size = board_size(window_);
+    const ChildrenByIdentifier children(window_);
+    screen.first_cell = children.find(1);
+    screen.size = children.board_size();
     screen.texts.reserve(static_cast<size_t>(screen.size * screen.size));
     for (int32_t gadget = 1; gadget <= screen.size * screen.size; ++gadget)
-        screen.texts.push_back(window_text(cell_window(window_, gadget)));
+        screen.texts.push_back(window_text(children.find(gadget)));
     return screen;
 }
 
@@ -440,7 +476,8 @@ void ReplaySession::show() const {
     const Screen screen = look();
     for (int32_t y = 0; y < screen.size; ++y) {
         std::string row;
-        for (int32_t x = 0; x < screen.size; ++x) row += shown_cell(window_, screen.size, x, y);
+        for (int32_t x = 0; x < screen.size; ++x)
+            row += shown_mark(window_, screen.texts[static_cast<size_t>(x + y * screen.size)], x, y);
         out_ << row << '\n';
     }
     out_.flush();

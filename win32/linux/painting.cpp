@@ -104,6 +104,12 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
     for (HWND child_handle : window.children) {
         Window* child = peek_window(child_handle);
         if (!child || !(child->style & WS_VISIBLE)) continue;
+        // A child beside the area has nothing to repaint: skipped here, since a parent's area
+        // often covers one child among many (a hidden or destroyed child exposes only its own).
+        const RECT& covers = child->client_rect;
+        if (covers.left >= area.right || covers.right <= area.left || covers.top >= area.bottom ||
+            covers.bottom <= area.top)
+            continue;
         RECT child_area{area.left - child->client_rect.left, area.top - child->client_rect.top,
                         area.right - child->client_rect.left, area.bottom - child->client_rect.top};
         invalidate_window(*child, &child_area, erase, true);
