@@ -32,7 +32,6 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetParent(HWND window);
 HWND GetWindow(HWND window, UINT relation);
-HWND GetDesktopWindow(void);
 HWND GetDlgItem(HWND parent, int identifier);
 int GetDlgCtrlID(HWND window);
 LONG GetWindowLongA(HWND window, int index);
@@ -125,7 +124,6 @@ int GetSystemMetrics(int index);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
-BOOL MessageBeep(UINT type);
 
 // Kernel.
 HMODULE GetModuleHandleA(LPCSTR module_name);

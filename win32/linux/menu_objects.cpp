@@ -215,9 +215,10 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
     const menu::Place place = menu::locate(menu, item, flags);
     if (place.menu == nullptr) return static_cast<UINT>(-1);
     const menu::Item& entry = place.menu->items[place.index];
-    const UINT state =
-        entry.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP |
-                       MF_MENUBREAK | MF_MENUBARBREAK | MF_HILITE | MF_DEFAULT);
+    UINT state = entry.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP |
+                                MF_MENUBREAK | MF_MENUBARBREAK | MF_HILITE | MF_DEFAULT);
+    // A separator can never be chosen: it reads as grayed and disabled.
+    if (state & MF_SEPARATOR) state |= MF_GRAYED | MF_DISABLED;
     if (entry.opens_sub_menu()) {
         return (static_cast<UINT>(GetMenuItemCount(entry.sub_menu)) << 8) | (state & 0xFF);
     }

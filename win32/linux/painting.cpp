@@ -1,7 +1,8 @@
 // Painting: update areas, WM_PAINT and WM_ERASEBKGND, device contexts of windows (BeginPaint,
 // GetDC) and presenting painted framebuffer areas through the display backend.
 //
-// Notes: a window's update area is one rectangle (the bounding box of what was invalidated).
+// Notes: a window's update area is one rectangle (the bounding box of what was invalidated);
+// validating part of it takes that part away only where what remains is a rectangle.
 // Invalidating a window also invalidates its children there, even with WS_CLIPCHILDREN: the
 // window's own painting is not clipped around them, so they must paint again over it.
 // CS_OWNDC device contexts are made afresh for each paint, like the others.
@@ -181,6 +182,21 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
         window->needs_paint = false;
         window->needs_erase = false;
         window->update_rect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
+    if (!window->needs_paint) return TRUE;
+    // A validated band across the whole update rectangle at one of its sides shortens it.
+    RECT& update = window->update_rect;
+    const bool spans_height = rect->top <= update.top && rect->bottom >= update.bottom;
+    const bool spans_width = rect->left <= update.left && rect->right >= update.right;
+    if (spans_height && rect->left <= update.left && rect->right > update.left) {
+        update.left = rect->right;
+    } else if (spans_height && rect->right >= update.right && rect->left < update.right) {
+        update.right = rect->left;
+    } else if (spans_width && rect->top <= update.top && rect->bottom > update.top) {
+        update.top = rect->bottom;
+    } else if (spans_width && rect->bottom >= update.bottom && rect->top < update.bottom) {
+        update.bottom = rect->top;
     }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 // first or last 17 pixels is a line step, elsewhere a page step towards the click; dragging
 // the thumb is not offered.
 #include <algorithm>
+#include <cstdint>
 
 #include "win32/linux/window_state.h"
 
@@ -199,6 +200,9 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
         state->maximum = std::max(info->nMin, info->nMax);
     }
     if (info->fMask & SIF_PAGE) state->page = info->nPage;
+    // A page is at most the whole range.
+    const int64_t whole = int64_t{state->maximum} - state->minimum + 1;
+    if (static_cast<int64_t>(state->page) > whole) state->page = static_cast<UINT>(whole);
     if (info->fMask & SIF_POS) state->position = info->nPos;
     state->position = std::clamp(state->position, state->minimum, highest_position(*state));
     if (redraw) redraw_bar(handle, bar);

@@ -107,8 +107,6 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
     return reinterpret_cast<HCURSOR>(standard_resource_base | 0x8000 | LOWORD(name));
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
-
 HMODULE GetModuleHandleA(LPCSTR module_name) {
     if (module_name == nullptr) return reinterpret_cast<HMODULE>(module_handle_value);
     set_last_error(ERROR_MOD_NOT_FOUND);

@@ -369,10 +369,6 @@ HWND GetWindow(HWND handle, UINT relation) {
     }
 }
 
-// FIXME: there is no desktop window: Windows returns the window behind all others, and calls
-// given it (GetWindowRect, GetDC) then work on the whole screen.
-HWND GetDesktopWindow(void) { return nullptr; }
-
 HWND GetDlgItem(HWND parent, int identifier) {
     Window* window = find_window(parent);
     if (!window) return nullptr;
@@ -417,13 +413,23 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
     LONG_PTR previous = 0;
     switch (index) {
     case GWL_STYLE:
-        previous = static_cast<LONG_PTR>(window->style);
-        window->style = static_cast<DWORD>(value);
+    case GWL_EXSTYLE: {
+        // The window hears of the change before, when it may still amend the new style, and
+        // after.
+        STYLESTRUCT change{index == GWL_STYLE ? window->style : window->extended_style,
+                           static_cast<DWORD>(value)};
+        SendMessageA(handle, WM_STYLECHANGING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&change));
+        window = find_window(handle);
+        if (!window) return 0;
+        DWORD& current = index == GWL_STYLE ? window->style : window->extended_style;
+        previous = static_cast<LONG_PTR>(current);
+        change.styleOld = current;
+        current = change.styleNew;
+        SendMessageA(handle, WM_STYLECHANGED, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&change));
         return previous;
-    case GWL_EXSTYLE:
-        previous = static_cast<LONG_PTR>(window->extended_style);
-        window->extended_style = static_cast<DWORD>(value);
-        return previous;
+    }
     case GWLP_ID:
         previous = window->identifier;
         window->identifier = value;

@@ -273,9 +273,35 @@ ULONG_PTR GetClassLongPtrA(HWND handle, int index) {
 
 ULONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) { return swap_class_value(handle, index, value); }
 
-DWORD GetClassLongA(HWND handle, int index) { return static_cast<DWORD>(GetClassLongPtrA(handle, index)); }
+// The extra bytes hold 32-bit values wherever four bytes are left, where a pointer-sized value
+// would overrun them.
+namespace {
+bool fits_a_long(const WindowClass* window_class, int index) {
+    return window_class && index >= 0 &&
+           static_cast<size_t>(index) + sizeof(DWORD) <= window_class->extra.size();
+}
+} // namespace
+
+DWORD GetClassLongA(HWND handle, int index) {
+    WindowClass* window_class = class_of_window(handle);
+    if (fits_a_long(window_class, index)) {
+        DWORD value;
+        std::memcpy(&value, window_class->extra.data() + index, sizeof(value));
+        set_last_error(ERROR_SUCCESS);
+        return value;
+    }
+    return static_cast<DWORD>(GetClassLongPtrA(handle, index));
+}
 
 DWORD SetClassLongA(HWND handle, int index, LONG value) {
+    WindowClass* window_class = class_of_window(handle);
+    if (fits_a_long(window_class, index)) {
+        DWORD previous;
+        std::memcpy(&previous, window_class->extra.data() + index, sizeof(previous));
+        std::memcpy(window_class->extra.data() + index, &value, sizeof(value));
+        set_last_error(ERROR_SUCCESS);
+        return previous;
+    }
     // Handles fit in 32 bits here, so the short form carries brushes and cursors whole.
     return static_cast<DWORD>(swap_class_value(handle, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
 }
