@@ -3,8 +3,8 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
-#include "win32/test_support.h"
 #include "toolkit/toolkit.h"
+#include "win32/test_support.h"
 
 #include <benchmark/benchmark.h>
 

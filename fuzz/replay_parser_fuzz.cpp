@@ -17,9 +17,12 @@ std::string plain(const ReplayAction& action) {
     switch (action.kind) {
     case ReplayAction::Kind::click:
         return "click " + std::to_string(action.first) + " " + std::to_string(action.second);
-    case ReplayAction::Kind::menu: return "menu " + std::to_string(action.first);
-    case ReplayAction::Kind::close: return "close";
-    case ReplayAction::Kind::show: return "show";
+    case ReplayAction::Kind::menu:
+        return "menu " + std::to_string(action.first);
+    case ReplayAction::Kind::close:
+        return "close";
+    case ReplayAction::Kind::show:
+        return "show";
     }
     return "";
 }

@@ -41,7 +41,8 @@ Handover& handover = *new Handover;
 // size picks.
 void start_fresh_game(const std::string& input) {
     const HWND window = GetActiveWindow();
-    for (int depth = 0; depth < 3; ++depth) test_support::key_press(window, VK_ESCAPE);
+    for (int depth = 0; depth < 3; ++depth)
+        test_support::key_press(window, VK_ESCAPE);
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(1 + input.size() % 2, 0), 0);
 }
 

@@ -55,7 +55,9 @@ ParsedLine performed(ReplayAction action) {
 
 constexpr std::string_view number_range = "-2147483648 to 2147483647";
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A field is a whole number when it is decimal digits with an optional minus sign.
 // Sets `reason` when it is not, or does not fit 32 bits.
@@ -65,8 +67,7 @@ std::optional<int32_t> whole_number(std::string_view field, std::string& reason)
         return c >= '0' && c <= '9';
     });
     if (!decimal) {
-        reason = "\"" + std::string(field.substr(0, 20)) +
-                 (field.size() > 20 ? "...\"" : "\"") +
+        reason = "\"" + std::string(field.substr(0, 20)) + (field.size() > 20 ? "...\"" : "\"") +
                  " is not a whole number (decimal digits with an optional minus sign)";
         return std::nullopt;
     }
@@ -85,7 +86,9 @@ std::string window_text(HWND window) {
     return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-HWND cell_window(HWND window, int32_t gadget) { return GetDlgItem(window, gadget); }
+HWND cell_window(HWND window, int32_t gadget) {
+    return GetDlgItem(window, gadget);
+}
 
 // Where a click at a client point of `window` is made, as a screen point. The window's frame,
 // caption and menu bar are as large as each system draws them, so a point off the client area
@@ -166,9 +169,11 @@ ParsedLine parse_replay_line(std::string_view line) {
     std::vector<std::string_view> fields;
     for (size_t at = first; at < line.size();) {
         size_t end = at;
-        while (end < line.size() && !is_blank(line[end])) ++end;
+        while (end < line.size() && !is_blank(line[end]))
+            ++end;
         fields.push_back(line.substr(at, end - at));
-        while (end < line.size() && is_blank(line[end])) ++end;
+        while (end < line.size() && is_blank(line[end]))
+            ++end;
         at = end;
     }
     for (size_t index = 1; index < fields.size(); ++index) {
@@ -193,12 +198,11 @@ ParsedLine parse_replay_line(std::string_view line) {
             !centre_within_screen(centre_along(*y, board_top))) {
             const auto [lowest_x, highest_x] = indices_within_screen(board_left);
             const auto [lowest_y, highest_y] = indices_within_screen(board_top);
-            malformed.reason = "the cell lies beyond the screen's coordinates " +
-                               std::to_string(lowest_coordinate) + " to " +
-                               std::to_string(highest_coordinate) + " (columns " +
-                               std::to_string(lowest_x) + " to " + std::to_string(highest_x) +
-                               ", rows " + std::to_string(lowest_y) + " to " +
-                               std::to_string(highest_y) + ")";
+            malformed.reason =
+                "the cell lies beyond the screen's coordinates " +
+                std::to_string(lowest_coordinate) + " to " + std::to_string(highest_coordinate) +
+                " (columns " + std::to_string(lowest_x) + " to " + std::to_string(highest_x) +
+                ", rows " + std::to_string(lowest_y) + " to " + std::to_string(highest_y) + ")";
             return malformed;
         }
         return performed({ReplayAction::Kind::click, *x, *y, 0});
@@ -216,7 +220,8 @@ ParsedLine parse_replay_line(std::string_view line) {
     }
     if (command == "close" || command == "show") {
         if (arguments != 0) return wrong_count("nothing after it");
-        return performed({command == "close" ? ReplayAction::Kind::close : ReplayAction::Kind::show, 0, 0, 0});
+        return performed(
+            {command == "close" ? ReplayAction::Kind::close : ReplayAction::Kind::show, 0, 0, 0});
     }
     malformed.reason = "not a replay command (click X Y, menu N, close, show)";
     return malformed;
@@ -273,7 +278,8 @@ ReplayScript parse_replay_script(std::istream& script) {
         auto refuse = [&](const std::string& reason) {
             result.actions.clear();
             result.actions.shrink_to_fit();
-            result.error = "line " + std::to_string(number) + ": " + reason + ": " + quoted_line(line);
+            result.error =
+                "line " + std::to_string(number) + ": " + reason + ": " + quoted_line(line);
             return result;
         };
         if (too_long || line.size() > max_replay_line_length)
@@ -284,14 +290,14 @@ ReplayScript parse_replay_script(std::istream& script) {
         if (result.actions.size() == max_replay_actions)
             return refuse("more than " + std::to_string(max_replay_actions) + " commands");
         result.actions.push_back(parsed.action);
-        result.actions.back().line =
-            static_cast<uint32_t>(std::min<uint64_t>(number, UINT32_MAX));
+        result.actions.back().line = static_cast<uint32_t>(std::min<uint64_t>(number, UINT32_MAX));
     }
 }
 
 int32_t board_size(HWND window) {
     int32_t size = 0;
-    while (GetDlgItem(window, (size + 1) * (size + 1)) != nullptr) ++size;
+    while (GetDlgItem(window, (size + 1) * (size + 1)) != nullptr)
+        ++size;
     return size;
 }
 
@@ -302,10 +308,14 @@ char shown_mark(HWND window, const std::string& mark, int32_t x, int32_t y) {
     if (mark.empty()) return '.';
     if (mark != "X" && mark != "O") return '?';
     switch (painted_text_colour(window, x, y)) {
-    case TextColour::black: return mark == "X" ? 'X' : 'O';
-    case TextColour::red: return mark == "X" ? 'x' : 'o';
-    case TextColour::blue: return mark == "O" ? '*' : '?';
-    case TextColour::other: return '?';
+    case TextColour::black:
+        return mark == "X" ? 'X' : 'O';
+    case TextColour::red:
+        return mark == "X" ? 'x' : 'o';
+    case TextColour::blue:
+        return mark == "O" ? '*' : '?';
+    case TextColour::other:
+        return '?';
     }
     return '?';
 }
@@ -313,7 +323,7 @@ char shown_mark(HWND window, const std::string& mark, int32_t x, int32_t y) {
 // The children of `window` by identifier, each identifier naming the first child that holds
 // it, as GetDlgItem finds it; made in one pass, for reading a whole board at once.
 class ChildrenByIdentifier {
-public:
+  public:
     explicit ChildrenByIdentifier(HWND window) {
         for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT))
@@ -328,11 +338,12 @@ public:
     // As board_size counts it.
     int32_t board_size() const {
         int32_t size = 0;
-        while (find((size + 1) * (size + 1)) != nullptr) ++size;
+        while (find((size + 1) * (size + 1)) != nullptr)
+            ++size;
         return size;
     }
 
-private:
+  private:
     std::unordered_map<LONG_PTR, HWND> children_;
 };
 
@@ -434,12 +445,16 @@ void ReplaySession::perform(const ReplayAction& action) {
         test_support::click_screen(point.x, point.y);
         break;
     }
-    case ReplayAction::Kind::menu: click_menu_entry(action); break;
+    case ReplayAction::Kind::menu:
+        click_menu_entry(action);
+        break;
     case ReplayAction::Kind::close:
         finished_ = true;
         close_window();
         break;
-    case ReplayAction::Kind::show: show(); break;
+    case ReplayAction::Kind::show:
+        show();
+        break;
     }
 }
 
@@ -463,7 +478,8 @@ void ReplaySession::click_menu_entry(const ReplayAction& action) {
                     !test_support::menu_item_centre(window_, drop_down, nested, &points[1]) ||
                     !test_support::menu_item_centre(window_, sub_menu, entry, &points[2]))
                     break;
-                for (const POINT& point : points) test_support::click_screen(point.x, point.y);
+                for (const POINT& point : points)
+                    test_support::click_screen(point.x, point.y);
                 return;
             }
         }
@@ -477,7 +493,8 @@ void ReplaySession::show() const {
     for (int32_t y = 0; y < screen.size; ++y) {
         std::string row;
         for (int32_t x = 0; x < screen.size; ++x)
-            row += shown_mark(window_, screen.texts[static_cast<size_t>(x + y * screen.size)], x, y);
+            row +=
+                shown_mark(window_, screen.texts[static_cast<size_t>(x + y * screen.size)], x, y);
         out_ << row << '\n';
     }
     out_.flush();

@@ -68,7 +68,7 @@ int32_t board_size(HWND window);
 char shown_cell(HWND window, int32_t size, int32_t x, int32_t y);
 
 class ReplaySession {
-public:
+  public:
     // Reads and checks the whole script at once; a refused script is reported on `errors`
     // and nothing of it is played.
     ReplaySession(std::istream& script, std::ostream& out, std::ostream& errors);
@@ -91,7 +91,7 @@ public:
 
     bool malformed() const { return malformed_; }
 
-private:
+  private:
     struct Screen {
         HWND window = nullptr;
         HWND first_cell = nullptr; // a new board has new cells

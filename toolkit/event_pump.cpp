@@ -145,7 +145,8 @@ void translate_button(const CapturedMessage& captured, ButtonChange change) {
     event_state.code = static_cast<int32_t>(captured.message);
     event_state.source = captured.window;
     // A click relayed by the window procedure carries lParam -1 and a number in wParam.
-    if (change == ButtonChange::down && captured.lParam == -1) event_state.item = static_cast<int32_t>(captured.wParam);
+    if (change == ButtonChange::down && captured.lParam == -1)
+        event_state.item = static_cast<int32_t>(captured.wParam);
     event_state.detail = static_cast<int32_t>(captured.wParam);
     set_cursor(captured.lParam);
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "win32/win32_api.h"
 #include "toolkit/gadget_windows.h"
+#include "win32/win32_api.h"
 
 // The colours of a new static-text gadget: light grey background, black text.
 constexpr uint32_t default_gadget_background = 0xF0F0F0;

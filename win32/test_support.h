@@ -19,10 +19,10 @@ enum class MouseButton { left, right, middle };
 void mouse_move(HWND window, int x, int y);
 void mouse_down(HWND window, int x, int y, MouseButton button = MouseButton::left);
 void mouse_up(HWND window, int x, int y, MouseButton button = MouseButton::left);
-void click(HWND window, int x, int y); // left button down and up at one point
-void click_screen(int x, int y);       // left button down and up at a screen point
-void key_press(HWND window, uint32_t virtual_key);      // down and up
-void request_close(HWND top_level_window); // the caption's close button
+void click(HWND window, int x, int y);             // left button down and up at one point
+void click_screen(int x, int y);                   // left button down and up at a screen point
+void key_press(HWND window, uint32_t virtual_key); // down and up
+void request_close(HWND top_level_window);         // the caption's close button
 
 // Where an item of a menu shown on `window` is, or will be once its menu is opened through
 // its parents, as a screen point at the item's centre. False when there is no such item.

@@ -29,13 +29,19 @@ std::vector<Beep> take_beeps() {
     return beeps;
 }
 
-void set_idle_handler(std::function<void()> handler) { state().idle_handler = std::move(handler); }
+void set_idle_handler(std::function<void()> handler) {
+    state().idle_handler = std::move(handler);
+}
 
-void note_input_injected() { ++state().injected; }
+void note_input_injected() {
+    ++state().injected;
+}
 
 } // namespace headless_display
 
-DisplaySize display_screen_size() { return DisplaySize{1920, 1080}; }
+DisplaySize display_screen_size() {
+    return DisplaySize{1920, 1080};
+}
 
 void display_window_created(DisplayWindow, Framebuffer*, int, int) {}
 

@@ -59,8 +59,9 @@ enum class DisplayAdvice { none, virtual_screen, check_server };
                                        DisplayAdvice advice = DisplayAdvice::none) {
     std::fprintf(stderr, "Tirrel cannot open its window: %s\n", reason);
     if (advice == DisplayAdvice::virtual_screen)
-        std::fprintf(stderr, "Start it from a desktop session, or on a virtual screen with xvfb-run "
-                             "(Debian package xvfb): xvfb-run -a tirrel\n");
+        std::fprintf(stderr,
+                     "Start it from a desktop session, or on a virtual screen with xvfb-run "
+                     "(Debian package xvfb): xvfb-run -a tirrel\n");
     if (advice == DisplayAdvice::check_server)
         std::fprintf(stderr,
                      "Check that the display server is running and that this user may use it, or "
@@ -148,7 +149,8 @@ void start_video() {
     // With no display SDL falls back to drivers that show nothing; an invisible game is no use
     // unless someone asked for one by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                           std::strcmp(driver, "dummy") == 0;
     if (invisible &&
         (requested == nullptr || driver == nullptr || std::strcmp(requested, driver) != 0)) {
         if (display_named) fail_on_named_display(nullptr);
@@ -170,15 +172,17 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
     if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
     SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
     if (target == nullptr) return;
-    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
+    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
+                  static_cast<int>(area.right - area.left),
                   static_cast<int>(area.bottom - area.top)};
-    const SDL_Rect whole{0, 0, std::min(framebuffer->width, target->w), std::min(framebuffer->height, target->h)};
+    const SDL_Rect whole{0, 0, std::min(framebuffer->width, target->w),
+                         std::min(framebuffer->height, target->h)};
     if (!SDL_IntersectRect(&rect, &whole, &rect)) return;
     // The framebuffer's 0x00RRGGBB pixels are SDL's RGB888; the blit converts if the window
     // surface differs.
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(framebuffer->pixels.data(), framebuffer->width, framebuffer->height, 32,
-                                           framebuffer->width * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        framebuffer->pixels.data(), framebuffer->width, framebuffer->height, 32,
+        framebuffer->width * 4, SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) return;
     SDL_Rect destination = rect;
     SDL_BlitSurface(source, &rect, target, &destination);
@@ -196,7 +200,8 @@ void present_all(ShownWindow& shown) {
 // (display_window_moved) is not echoed back to SDL.
 void follow_window_manager(ShownWindow& shown, int x, int y, int width, int height) {
     DisplayEvent event;
-    event.kind = width != shown.width || height != shown.height ? InputKind::window_resized : InputKind::window_moved;
+    event.kind = width != shown.width || height != shown.height ? InputKind::window_resized
+                                                                : InputKind::window_moved;
     event.window = shown.window;
     event.point = DisplayPoint{x, y};
     event.size = DisplaySize{width, height};
@@ -217,10 +222,17 @@ DisplayEvent event_for(Uint32 window_id, InputKind kind) {
 
 bool button_of(Uint8 sdl_button, InputButton* button) {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: *button = InputButton::left; return true;
-    case SDL_BUTTON_RIGHT: *button = InputButton::right; return true;
-    case SDL_BUTTON_MIDDLE: *button = InputButton::middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+        *button = InputButton::left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        *button = InputButton::right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        *button = InputButton::middle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -240,9 +252,11 @@ bool handle_window_event(const SDL_WindowEvent& window_event) {
         return true;
     case SDL_WINDOWEVENT_MOVED:
         if (window_event.data1 == shown->x && window_event.data2 == shown->y) return false;
-        follow_window_manager(*shown, window_event.data1, window_event.data2, shown->width, shown->height);
+        follow_window_manager(*shown, window_event.data1, window_event.data2, shown->width,
+                              shown->height);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -257,9 +271,9 @@ bool handle_event(const SDL_Event& sdl_event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        DisplayEvent event = event_for(sdl_event.button.windowID, sdl_event.type == SDL_MOUSEBUTTONDOWN
-                                                                    ? InputKind::button_down
-                                                                    : InputKind::button_up);
+        DisplayEvent event = event_for(
+            sdl_event.button.windowID,
+            sdl_event.type == SDL_MOUSEBUTTONDOWN ? InputKind::button_down : InputKind::button_up);
         if (!button_of(sdl_event.button.button, &event.button)) return false;
         event.point = {sdl_event.button.x, sdl_event.button.y};
         display_report(event);
@@ -271,7 +285,8 @@ bool handle_event(const SDL_Event& sdl_event) {
         int y = 0;
         SDL_GetMouseState(&x, &y);
         event.point = {x, y};
-        const int steps = sdl_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl_event.wheel.y : sdl_event.wheel.y;
+        const int steps = sdl_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl_event.wheel.y
+                                                                              : sdl_event.wheel.y;
         event.wheel_delta = steps * 120;
         if (event.wheel_delta == 0) return false;
         display_report(event);
@@ -280,14 +295,16 @@ bool handle_event(const SDL_Event& sdl_event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         DisplayEvent event =
-            event_for(sdl_event.key.windowID, sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
+            event_for(sdl_event.key.windowID,
+                      sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
         event.key = sdl_backend::display_key_of(sdl_event.key.keysym.sym);
         event.modifiers = sdl_backend::modifiers_of(sdl_event.key.keysym.mod);
         if (event.key == key_none) return false;
         display_report(event);
         return true;
     }
-    case SDL_WINDOWEVENT: return handle_window_event(sdl_event.window);
+    case SDL_WINDOWEVENT:
+        return handle_window_event(sdl_event.window);
     case SDL_QUIT: {
         // A signal asked the program to end: close its windows as their close buttons would.
         bool delivered = false;
@@ -299,7 +316,8 @@ bool handle_event(const SDL_Event& sdl_event) {
             }
         return delivered;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -312,7 +330,8 @@ DisplaySize display_screen_size() {
     return DisplaySize{mode.w, mode.h};
 }
 
-void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x, int screen_y) {
+void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x,
+                            int screen_y) {
     start_video();
     ShownWindow shown;
     shown.window = window;
@@ -361,7 +380,8 @@ void display_window_moved(DisplayWindow window, int screen_x, int screen_y, int 
 }
 
 void display_window_titled(DisplayWindow window, const char* title) {
-    if (ShownWindow* shown = find_window(window)) SDL_SetWindowTitle(shown->sdl_window, title != nullptr ? title : "");
+    if (ShownWindow* shown = find_window(window))
+        SDL_SetWindowTitle(shown->sdl_window, title != nullptr ? title : "");
 }
 
 void display_window_destroyed(DisplayWindow window) {
@@ -379,16 +399,20 @@ bool display_wait_for_input(DisplayWait wait) {
     start_video();
     bool delivered = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
+    while (SDL_PollEvent(&event))
+        delivered = handle_event(event) || delivered;
     // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
     // window costs no processor time. Events that mean nothing to the program (focus, the
     // pointer entering) do not end the wait.
     while (wait == DisplayWait::block && !delivered) {
         if (!SDL_WaitEvent(&event)) return false;
         delivered = handle_event(event);
-        while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
+        while (SDL_PollEvent(&event))
+            delivered = handle_event(event) || delivered;
     }
     return delivered;
 }
 
-void display_beep(uint32_t frequency, uint32_t duration) { sdl_backend::play_tone(frequency, duration); }
+void display_beep(uint32_t frequency, uint32_t duration) {
+    sdl_backend::play_tone(frequency, duration);
+}

@@ -24,13 +24,17 @@ struct Cell {
 };
 
 // Cells are numbered row by row from 1; the numbers are the cells' gadget numbers.
-constexpr int32_t gadget_of(int32_t x, int32_t y, int32_t max_x) { return x + y * (max_x + 1) + 1; }
+constexpr int32_t gadget_of(int32_t x, int32_t y, int32_t max_x) {
+    return x + y * (max_x + 1) + 1;
+}
 
 constexpr Cell cell_of(int32_t gadget, int32_t max_x) {
     return {(gadget - 1) % (max_x + 1), (gadget - 1) / (max_x + 1)};
 }
 
-constexpr int32_t cell_count(int32_t max_x) { return (max_x + 1) * (max_x + 1); }
+constexpr int32_t cell_count(int32_t max_x) {
+    return (max_x + 1) * (max_x + 1);
+}
 
 constexpr uint32_t background_of(int32_t x, int32_t y) {
     return (x + y) % 2 == 0 ? even_background : odd_background;

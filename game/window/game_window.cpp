@@ -90,10 +90,16 @@ void Tirrel::GUI() {
 
     for (;;) {
         switch (wait_for_event()) {
-        case gadget_event: human_move(*this, event_item()); break;
-        case menu_event: menu_choice(*this, event_item()); break;
-        case close_event: return;
-        default: break;
+        case gadget_event:
+            human_move(*this, event_item());
+            break;
+        case menu_event:
+            menu_choice(*this, event_item());
+            break;
+        case close_event:
+            return;
+        default:
+            break;
         }
     }
 }

@@ -15,7 +15,8 @@ constexpr uint32_t cell_style = SS_CENTER | SS_NOTIFY;
 void Tirrel::NEWGAME() {
     // Before the first board BUILT_MAX is 0, so only gadget 1 is named, which does not exist.
     const int32_t old_cells = board::cell_count(BUILT_MAX);
-    for (int32_t gadget = 1; gadget <= old_cells; ++gadget) release_gadget(gadget);
+    for (int32_t gadget = 1; gadget <= old_cells; ++gadget)
+        release_gadget(gadget);
 
     // The toggle flips after every cell and once more after every row; with an even number
     // of cells per row this gives the checkerboard whose cell (0, 0) is light grey.

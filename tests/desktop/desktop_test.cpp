@@ -10,15 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "display/sdl/tone.h"
 #include "tests/support/x11/desktop_session.h"
 #include "tests/support/x11/screen_reading.h"
 #include "tests/support/x11/tone_reading.h"
-#include "display/sdl/tone.h"
 
 namespace desktop {
 namespace {
 
-constexpr int patience_ms = 15000; // generous: the test build runs under sanitizers
+constexpr int patience_ms = 15000;  // generous: the test build runs under sanitizers
 constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
 
 std::string artifact_path(const std::string& name) {
@@ -28,12 +28,13 @@ std::string artifact_path(const std::string& name) {
 
 // The game on its own Xvfb server, with SDL's sound going to a file.
 class DesktopGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
         client_.emplace(server_.display_name());
         ASSERT_TRUE(client_->connected());
-        const std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string test_name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         sound_file_ = artifact_path(test_name + ".sound.raw");
         std::filesystem::remove(sound_file_);
         program_.emplace(std::vector<std::string>{TIRREL_BINARY},
@@ -43,9 +44,11 @@ protected:
                          artifact_path(test_name + ".output.txt"));
         window_ = client_->find_window(program_->pid(), patience_ms);
         ASSERT_NE(window_, 0u) << "the game showed no window";
-        const Image first = wait_for([](const Image& image) { return find_board(image).has_value(); });
+        const Image first =
+            wait_for([](const Image& image) { return find_board(image).has_value(); });
         if (!find_board(first)) first.save_ppm(artifact_path(test_name + ".no-board.ppm"));
-        ASSERT_TRUE(find_board(first).has_value()) << "no board on screen: see " << test_name << ".no-board.ppm";
+        ASSERT_TRUE(find_board(first).has_value())
+            << "no board on screen: see " << test_name << ".no-board.ppm";
     }
 
     Image shot() { return client_->capture(window_); }
@@ -58,13 +61,18 @@ protected:
     }
 
     BoardView board_now() {
-        const Image image = wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+        const Image image =
+            wait_for([](const Image& picture) { return find_board(picture).has_value(); });
         return find_board(image).value_or(BoardView{});
     }
 
-    void click(int x, int y) { ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true)); }
+    void click(int x, int y) {
+        ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true));
+    }
 
-    void click_cell(const BoardView& board, int x, int y) { click(board.centre_x(x), board.centre_y(y)); }
+    void click_cell(const BoardView& board, int x, int y) {
+        click(board.centre_x(x), board.centre_y(y));
+    }
 
     // What a window manager does when a person drags the window's frame: a new size for the
     // X window, which the game then follows.
@@ -139,16 +147,19 @@ TEST_F(DesktopGame, StartsWithTheTwentyByTwentyCheckerboardUnderTheMenuBar) {
     EXPECT_EQ(board->cells, 20);
     for (int y = 0; y < board->cells; ++y)
         for (int x = 0; x < board->cells; ++x)
-            EXPECT_EQ(read_cell(image, *board, x, y).pixels, 0) << "cell " << x << ", " << y << " is not empty";
+            EXPECT_EQ(read_cell(image, *board, x, y).pixels, 0)
+                << "cell " << x << ", " << y << " is not empty";
     // The menu bar sits above the client area and shows its heading "New Game".
     EXPECT_FALSE(text_box(image, {0, 0, image.width, board->top - board_margin_top}).empty());
-    EXPECT_FALSE(client_->text_property(window_, "_NET_WM_NAME").bytes.empty()) << "the window has a title";
+    EXPECT_FALSE(client_->text_property(window_, "_NET_WM_NAME").bytes.empty())
+        << "the window has a title";
 }
 
 TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
     const BoardView board = board_now();
     click_cell(board, 10, 10);
-    const Image image = wait_for([&](const Image& picture) { return read_cell(picture, board, 9, 11).pixels > 0; });
+    const Image image =
+        wait_for([&](const Image& picture) { return read_cell(picture, board, 9, 11).pixels > 0; });
     image.save_ppm(artifact_path("first-move.ppm"));
     const CellInk cross = read_cell(image, board, 10, 10);
     EXPECT_EQ(cross.colour, InkColour::black);
@@ -158,20 +169,23 @@ TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
     EXPECT_FALSE(nought.centre_inked) << "an O is hollow";
     int marked = 0;
     for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+        for (int x = 0; x < board.cells; ++x)
+            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
     EXPECT_EQ(marked, 2);
 }
 
 TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
     // The computer's answers are the same in every run, so these clicks always win: the last
     // one completes the diagonal from (6, 10) to (10, 6).
-    const int clicks[][2] = {{10, 10}, {9, 10}, {10, 11}, {7, 9}, {10, 9}, {8, 8}, {9, 7}, {6, 10}, {10, 6}};
+    const int clicks[][2] = {{10, 10}, {9, 10}, {10, 11}, {7, 9}, {10, 9},
+                             {8, 8},   {9, 7},  {6, 10},  {10, 6}};
     const int five[][2] = {{6, 10}, {7, 9}, {8, 8}, {9, 7}, {10, 6}};
     const BoardView board = board_now();
     auto marks = [&](const Image& image) {
         int marked = 0;
         for (int y = 0; y < board.cells; ++y)
-            for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+            for (int x = 0; x < board.cells; ++x)
+                marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
         return marked;
     };
     int expected_marks = 0;
@@ -179,11 +193,13 @@ TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
         const int x = clicks[move][0];
         const int y = clicks[move][1];
         SCOPED_TRACE(testing::Message() << "move " << move + 1 << " at " << x << ", " << y);
-        ASSERT_EQ(read_cell(shot(), board, x, y).pixels, 0) << "the computer answered differently before";
+        ASSERT_EQ(read_cell(shot(), board, x, y).pixels, 0)
+            << "the computer answered differently before";
         click_cell(board, x, y);
         // The computer answers every move but the winning one.
         expected_marks += move + 1 < std::size(clicks) ? 2 : 1;
-        const Image image = wait_for([&](const Image& picture) { return marks(picture) == expected_marks; });
+        const Image image =
+            wait_for([&](const Image& picture) { return marks(picture) == expected_marks; });
         ASSERT_EQ(marks(image), expected_marks);
     }
     const Image won = wait_for([&](const Image& picture) {
@@ -193,8 +209,10 @@ TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
     });
     won.save_ppm(artifact_path("won.ppm"));
     for (const auto& cell : five)
-        EXPECT_EQ(read_cell(won, board, cell[0], cell[1]).colour, InkColour::red) << cell[0] << ", " << cell[1];
-    EXPECT_EQ(read_cell(won, board, 10, 10).colour, InkColour::black) << "an X outside the five stays black";
+        EXPECT_EQ(read_cell(won, board, cell[0], cell[1]).colour, InkColour::red)
+            << cell[0] << ", " << cell[1];
+    EXPECT_EQ(read_cell(won, board, 10, 10).colour, InkColour::black)
+        << "an X outside the five stays black";
 
     // The beep has been played once the five shows; the sound file is complete once the
     // program has ended.
@@ -213,7 +231,8 @@ TEST_F(DesktopGame, TheMenuChangesTheBoardSizeFromEitherWindow) {
         const char* name;
     };
     // From the large window to the small one, then back from the small one.
-    const Choice choices[] = {{0, 0, 10, "ten-average"}, {1, 1, 20, "twenty-strong"}, {0, 1, 10, "ten-strong"}};
+    const Choice choices[] = {
+        {0, 0, 10, "ten-average"}, {1, 1, 20, "twenty-strong"}, {0, 1, 10, "ten-strong"}};
     int cells_before = 20;
     for (const Choice& choice : choices) {
         SCOPED_TRACE(choice.name);
@@ -232,8 +251,10 @@ TEST_F(DesktopGame, TheMenuChangesTheBoardSizeFromEitherWindow) {
         EXPECT_EQ(after.left, before.left) << "the window keeps its place";
         EXPECT_EQ(after.top, before.top);
         // The window's outer size follows the board, frames and bars stay: so does the inside.
-        EXPECT_EQ((after.right - after.left) - (before.right - before.left), (choice.cells - cells_before) * cell_size);
-        EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), (choice.cells - cells_before) * cell_size);
+        EXPECT_EQ((after.right - after.left) - (before.right - before.left),
+                  (choice.cells - cells_before) * cell_size);
+        EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top),
+                  (choice.cells - cells_before) * cell_size);
         cells_before = choice.cells;
     }
 }

@@ -39,7 +39,8 @@ std::string setting(const char* name) {
 int marks_on(const Image& image, const BoardView& board) {
     int marked = 0;
     for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+        for (int x = 0; x < board.cells; ++x)
+            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
     return marked;
 }
 
@@ -62,11 +63,12 @@ Rect menu_bar_above(const Image& image, Rect columns, int client_top) {
 }
 
 class WineDesktop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exe_ = setting("TIRREL_EXE");
         directory_ = setting("TIRREL_WINE_DESKTOP_DIR");
-        ASSERT_TRUE(std::filesystem::is_regular_file(exe_)) << "TIRREL_EXE names no file: \"" << exe_ << "\"";
+        ASSERT_TRUE(std::filesystem::is_regular_file(exe_))
+            << "TIRREL_EXE names no file: \"" << exe_ << "\"";
         ASSERT_FALSE(directory_.empty()) << "TIRREL_WINE_DESKTOP_DIR is not set";
         std::filesystem::create_directories(directory_ + "/artifacts");
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
@@ -74,7 +76,8 @@ protected:
                         {"WINEPREFIX", directory_ + "/wineprefix"},
                         {"WINEDEBUG", "-all"},
                         {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
-        ASSERT_TRUE(prefix_ready()) << "cannot make the Wine prefix: see " << directory_ << "/wineboot.log";
+        ASSERT_TRUE(prefix_ready())
+            << "cannot make the Wine prefix: see " << directory_ << "/wineboot.log";
         client_.emplace(server_.display_name());
         ASSERT_TRUE(client_->connected());
     }
@@ -96,10 +99,11 @@ protected:
         const std::string marker = directory_ + "/wineprefix/.tirrel-desktop-ready";
         if (std::filesystem::exists(marker)) return true;
         const std::string log = directory_ + "/wineboot.log";
-        const std::vector<std::vector<std::string>> steps = {
-            {wine, "wineboot", "-i"},
-            {wine, "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"},
-            {wineserver, "-w"}};
+        const std::vector<std::vector<std::string>> steps = {{wine, "wineboot", "-i"},
+                                                             {wine, "reg", "add",
+                                                              "HKCU\\Software\\Wine\\X11 Driver",
+                                                              "/v", "Managed", "/d", "N", "/f"},
+                                                             {wineserver, "-w"}};
         for (const auto& step : steps) {
             // Each step appends to the log: the child opens it afresh, so keep a copy each time.
             const std::string step_log = log + ".step";
@@ -121,7 +125,9 @@ protected:
         return desktop::wait_for_settled(*client_, window_, patience_ms, wanted, 50);
     }
 
-    std::string artifact(const std::string& name) const { return directory_ + "/artifacts/" + name; }
+    std::string artifact(const std::string& name) const {
+        return directory_ + "/artifacts/" + name;
+    }
 
     Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
         return desktop::wait_for_change(*client_, window_, patience_ms, before, area, excluded, 50);
@@ -155,9 +161,10 @@ TEST_F(WineDesktop, ShowsTheBoardAnswersAClickAndClosesWithExitCodeZero) {
     EXPECT_EQ(marks_on(start, *board), 0);
 
     // A click on (10, 10) sets a black X there; the computer answers with a blue O at (9, 11).
-    ASSERT_TRUE(pointer_at(server_.display_name(), window_, board->centre_x(10), board->centre_y(10), true));
-    const Image moved =
-        wait_for_settled([&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
+    ASSERT_TRUE(pointer_at(server_.display_name(), window_, board->centre_x(10),
+                           board->centre_y(10), true));
+    const Image moved = wait_for_settled(
+        [&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
     moved.save_ppm(artifact("first-move.ppm"));
     const CellInk cross = read_cell(moved, *board, 10, 10);
     EXPECT_EQ(cross.colour, InkColour::black) << "see " << artifact("first-move.ppm");

@@ -38,9 +38,11 @@ Replay run_replay(const std::string& script) {
     Replay replay;
     replay.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream lines(read_file(base + ".out"));
-    for (std::string line; std::getline(lines, line);) replay.output.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        replay.output.push_back(line);
     replay.errors = read_file(base + ".err");
-    for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
+    for (const char* suffix : {".in", ".out", ".err"})
+        std::remove((base + suffix).c_str());
     return replay;
 }
 
@@ -69,7 +71,8 @@ Lines rows_of_dots(int rows, int width) {
 
 Lines concat(std::initializer_list<Lines> parts) {
     Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Lines& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -77,19 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, ReplayScript,
     testing::Values(
         ScriptCase{"NothingToDo", "", {"EXIT 0"}},
-        ScriptCase{"CommentsAndBlankLines", "# a comment\n\n   \n#click 1 1\n  # indented\n\t#tab\n",
+        ScriptCase{"CommentsAndBlankLines",
+                   "# a comment\n\n   \n#click 1 1\n  # indented\n\t#tab\n",
                    {"EXIT 0"}},
         ScriptCase{"ByteOrderMarkCrLfTabsAndNoFinalLineEnd",
                    "\xEF\xBB\xBF# with a mark\r\n\tclick\t10 \t 10 \r\n\r\n  show  ",
-                   concat({{"X 10 10", "O 9 11"}, rows_of_dots(10, 20), {"..........X........."},
-                           {".........*.........."}, rows_of_dots(8, 20), {"EXIT 0"}})},
+                   concat({{"X 10 10", "O 9 11"},
+                           rows_of_dots(10, 20),
+                           {"..........X........."},
+                           {".........*.........."},
+                           rows_of_dots(8, 20),
+                           {"EXIT 0"}})},
         ScriptCase{"LeadingZerosAndMinusZero", "click 010 -0\n", {"X 10 0", "O 9 0", "EXIT 0"}},
         // Cells whose centres lie on the menu bar, the caption (its close button too) and the
         // frame are clicked beside the window.
         ScriptCase{"ClicksOnTheWindowsEdges",
                    "click 1 -1\nclick 19 -2\nclick 19 -3\nclick -1 10\nclick 20 20\nclick 10 10\n",
                    {"X 10 10", "O 9 11", "EXIT 0"}},
-        ScriptCase{"ClicksAtTheEndsOfTheRange", "click 1637 -1639\nclick -1639 1637\nclick 10 10\n",
+        ScriptCase{"ClicksAtTheEndsOfTheRange",
+                   "click 1637 -1639\nclick -1639 1637\nclick 10 10\n",
                    {"X 10 10", "O 9 11", "EXIT 0"}}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
@@ -124,7 +133,8 @@ TEST(ReplayFives, HumansFiveIsRedWithABeepAndLaterClicksAreIgnored) {
     EXPECT_EQ(out[28], "X 8 9");
     EXPECT_EQ(out[29], "BEEP 1000 250");
     const Lines board(out.begin() + 30, out.begin() + 50);
-    for (int y = 5; y <= 9; ++y) EXPECT_EQ(board[static_cast<size_t>(y)][8], 'x') << y;
+    for (int y = 5; y <= 9; ++y)
+        EXPECT_EQ(board[static_cast<size_t>(y)][8], 'x') << y;
     EXPECT_EQ(board[0][0], '.');
     EXPECT_EQ(board[12][12], '.');
     EXPECT_EQ(out.back(), "EXIT 0");
@@ -136,7 +146,8 @@ TEST(ReplayFives, ComputersFiveIsRedWithABeep) {
     ASSERT_EQ(out.size(), 10u + 1u + 20u + 1u);
     EXPECT_EQ(out[9], "O 4 3");
     EXPECT_EQ(out[10], "BEEP 1000 250");
-    for (int y = 3; y <= 7; ++y) EXPECT_EQ(out[static_cast<size_t>(11 + y)][4], 'o') << y;
+    for (int y = 3; y <= 7; ++y)
+        EXPECT_EQ(out[static_cast<size_t>(11 + y)][4], 'o') << y;
     EXPECT_EQ(out.back(), "EXIT 0");
 }
 
@@ -145,7 +156,8 @@ TEST(ReplayFullBoard, TenByTenFillsWithoutAFive) {
     const Replay replay = replay_scenario("full_board_without_five");
     const Lines& out = replay.output;
     ASSERT_EQ(out.size(), 1u + 100u + 10u + 1u);
-    for (const std::string& line : out) EXPECT_EQ(line.find("BEEP"), std::string::npos);
+    for (const std::string& line : out)
+        EXPECT_EQ(line.find("BEEP"), std::string::npos);
     for (size_t row = 101; row < 111; ++row) {
         EXPECT_EQ(out[row].size(), 10u);
         EXPECT_EQ(out[row].find('.'), std::string::npos) << out[row];
@@ -166,8 +178,8 @@ class ReplayMalformed : public testing::TestWithParam<MalformedCase> {};
 // after a close, refuses it with a message naming the line, and nothing is written.
 TEST_P(ReplayMalformed, RefusesTheScriptNamingTheLine) {
     const MalformedCase& c = GetParam();
-    for (const char* before : {"# start\nclick 10 10\n\n", "click 10 10\nclose\n#\n",
-                               "click 18 -2\nclick 0 -1\n\n"}) {
+    for (const char* before :
+         {"# start\nclick 10 10\n\n", "click 10 10\nclose\n#\n", "click 18 -2\nclick 0 -1\n\n"}) {
         const Replay replay = run_replay(before + c.bad_line + "\nclick 0 0\nclose\n");
         EXPECT_EQ(replay.exit_code, 2);
         EXPECT_EQ(replay.output, Lines{});
@@ -210,14 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MenuWithoutNumber", "menu", "menu takes one number: menu N", "menu"},
         MalformedCase{"MenuTwoNumbers", "menu 1 2", "menu takes one number: menu N", "menu 1 2"},
         MalformedCase{"MenuCutTo16Bits", "menu 65537",
-                      "no entry 65537 in the menu (\"New Game\" has the entries 1 to 4)", "menu 65537"},
+                      "no entry 65537 in the menu (\"New Game\" has the entries 1 to 4)",
+                      "menu 65537"},
         MalformedCase{"MenuZero", "menu 0",
                       "no entry 0 in the menu (\"New Game\" has the entries 1 to 4)", "menu 0"},
         MalformedCase{"MenuMinusOne", "menu -1",
                       "no entry -1 in the menu (\"New Game\" has the entries 1 to 4)", "menu -1"},
         MalformedCase{"MenuFive", "menu 5",
                       "no entry 5 in the menu (\"New Game\" has the entries 1 to 4)", "menu 5"},
-        MalformedCase{"CloseWithArgument", "close now", "close takes nothing after it", "close now"},
+        MalformedCase{"CloseWithArgument", "close now", "close takes nothing after it",
+                      "close now"},
         MalformedCase{"ShowWithArgument", "show 1", "show takes nothing after it", "show 1"},
         MalformedCase{"CommentAfterACommand", "click 1 2 # note",
                       "a comment after a command (comments stand on lines of their own)",
@@ -240,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"LongBadLineQuotedShortAndEscaped", "jump \x01" + std::string(100, 'a'),
                       "the byte \\x01 in a command (fields are separated by spaces and tabs)",
                       "jump \\x01" + std::string(54, 'a') + "..."},
-        MalformedCase{"LineTooLong", "click 1 2" + std::string(4096, ' '),
-                      "longer than 4096 bytes", "click 1 2" + std::string(51, ' ') + "..."}),
+        MalformedCase{"LineTooLong", "click 1 2" + std::string(4096, ' '), "longer than 4096 bytes",
+                      "click 1 2" + std::string(51, ' ') + "..."}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 // A line of exactly the longest length is taken; a huge one is refused after reading no more
@@ -278,7 +292,8 @@ TEST(ReplayStreams, ClosedStandardStreamsReadAndWriteNothing) {
 // `menu N` chooses its entry whatever menu an earlier click left open.
 TEST(ReplayMenus, MenuChoiceWorksWithAMenuLeftOpen) {
     for (const char* opening : {"click 0 -1\n", "click 0 -1\nclick 0 -1\n"}) {
-        const Replay replay = run_replay(std::string(opening) + "menu 1\nclick 5 5\nmenu 3\nclick 10 10\n");
+        const Replay replay =
+            run_replay(std::string(opening) + "menu 1\nclick 5 5\nmenu 3\nclick 10 10\n");
         EXPECT_EQ(replay.errors, "");
         ASSERT_EQ(replay.exit_code, 0);
         ASSERT_GE(replay.output.size(), 5u) << opening;
@@ -292,14 +307,16 @@ TEST(ReplayMenus, MenuChoiceWorksWithAMenuLeftOpen) {
 
 // The five operations of the game record are in the program's dynamic symbol table.
 TEST(ReplayProgram, ExportsTheGamesFiveOperations) {
-    const std::string listing_path = testing::TempDir() + "replay_symbols_" + std::to_string(getpid());
+    const std::string listing_path =
+        testing::TempDir() + "replay_symbols_" + std::to_string(getpid());
     const std::string command =
         std::string("nm -D --defined-only '") + TIRREL_REPLAY_PATH + "' > '" + listing_path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string listing = read_file(listing_path);
     std::remove(listing_path.c_str());
-    for (const char* symbol : {"_ZN6Tirrel7NEWGAMEEv", "_ZN6Tirrel3GUIEv", "_ZN6Tirrel11END_ANALYZEEv",
-                               "_ZN6Tirrel9CALCULATEEiii", "_ZN6Tirrel2IIEv"})
+    for (const char* symbol :
+         {"_ZN6Tirrel7NEWGAMEEv", "_ZN6Tirrel3GUIEv", "_ZN6Tirrel11END_ANALYZEEv",
+          "_ZN6Tirrel9CALCULATEEiii", "_ZN6Tirrel2IIEv"})
         EXPECT_NE(listing.find(std::string(" T ") + symbol + "\n"), std::string::npos) << symbol;
     EXPECT_EQ(listing.find("_Z12run_main_procedurev"), std::string::npos)
         << "only the five operations are exported";

@@ -17,12 +17,14 @@ inline BOOL IsRectEmpty(const RECT* rect) {
 inline BOOL IntersectRect(LPRECT destination, const RECT* first, const RECT* second) {
     if (destination == nullptr) return FALSE;
     if (IsRectEmpty(first) || IsRectEmpty(second) || first->left >= second->right ||
-        second->left >= first->right || first->top >= second->bottom || second->top >= first->bottom) {
+        second->left >= first->right || first->top >= second->bottom ||
+        second->top >= first->bottom) {
         *destination = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    *destination = RECT{std::max(first->left, second->left), std::max(first->top, second->top),
-                        std::min(first->right, second->right), std::min(first->bottom, second->bottom)};
+    *destination =
+        RECT{std::max(first->left, second->left), std::max(first->top, second->top),
+             std::min(first->right, second->right), std::min(first->bottom, second->bottom)};
     return TRUE;
 }
 
@@ -39,8 +41,9 @@ inline BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second)
     } else if (second_empty) {
         *destination = *first;
     } else {
-        *destination = RECT{std::min(first->left, second->left), std::min(first->top, second->top),
-                            std::max(first->right, second->right), std::max(first->bottom, second->bottom)};
+        *destination =
+            RECT{std::min(first->left, second->left), std::min(first->top, second->top),
+                 std::max(first->right, second->right), std::max(first->bottom, second->bottom)};
     }
     return TRUE;
 }
@@ -56,6 +59,6 @@ inline BOOL OffsetRect(LPRECT rect, int dx, int dy) {
 
 // The right and bottom edges are outside the rectangle.
 inline BOOL PtInRect(const RECT* rect, POINT point) {
-    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-           point.y < rect->bottom;
+    return rect != nullptr && point.x >= rect->left && point.x < rect->right &&
+           point.y >= rect->top && point.y < rect->bottom;
 }

@@ -20,9 +20,9 @@ DWORD SetClassLongA(HWND window, int index, LONG value);
 HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu_or_id,
                      HINSTANCE instance, LPVOID create_parameter);
-#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu,       \
-                      instance, parameter)                                                     \
-    CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu,      \
+#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, instance, \
+                      parameter)                                                                   \
+    CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu,          \
                     instance, parameter)
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -49,8 +49,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -102,8 +101,7 @@ int TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG message);
 LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefFrameProcA(HWND window, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL InSendMessage(void);
 LONG GetMessageTime(void);
 DWORD GetMessagePos(void);

@@ -14,14 +14,17 @@ struct KeyName {
 
 // Keys whose virtual-key code is not their character.
 constexpr KeyName named_keys[] = {
-    {key_backspace, VK_BACK}, {key_tab, VK_TAB},         {key_enter, VK_RETURN},      {key_escape, VK_ESCAPE},
-    {key_space, VK_SPACE},    {key_page_up, VK_PRIOR},   {key_page_down, VK_NEXT},    {key_end, VK_END},
-    {key_home, VK_HOME},      {key_left, VK_LEFT},       {key_up, VK_UP},             {key_right, VK_RIGHT},
-    {key_down, VK_DOWN},      {key_insert, VK_INSERT},   {key_delete, VK_DELETE},     {key_pause, VK_PAUSE},
-    {key_shift, VK_SHIFT},    {key_control, VK_CONTROL}, {key_alt, VK_MENU},          {key_f1, VK_F1},
-    {key_f2, VK_F2},          {key_f3, VK_F3},           {key_f4, VK_F4},             {key_f5, VK_F5},
-    {key_f6, VK_F6},          {key_f7, VK_F7},           {key_f8, VK_F8},             {key_f9, VK_F9},
-    {key_f10, VK_F10},        {key_f11, VK_F11},         {key_f12, VK_F12},
+    {key_backspace, VK_BACK}, {key_tab, VK_TAB},       {key_enter, VK_RETURN},
+    {key_escape, VK_ESCAPE},  {key_space, VK_SPACE},   {key_page_up, VK_PRIOR},
+    {key_page_down, VK_NEXT}, {key_end, VK_END},       {key_home, VK_HOME},
+    {key_left, VK_LEFT},      {key_up, VK_UP},         {key_right, VK_RIGHT},
+    {key_down, VK_DOWN},      {key_insert, VK_INSERT}, {key_delete, VK_DELETE},
+    {key_pause, VK_PAUSE},    {key_shift, VK_SHIFT},   {key_control, VK_CONTROL},
+    {key_alt, VK_MENU},       {key_f1, VK_F1},         {key_f2, VK_F2},
+    {key_f3, VK_F3},          {key_f4, VK_F4},         {key_f5, VK_F5},
+    {key_f6, VK_F6},          {key_f7, VK_F7},         {key_f8, VK_F8},
+    {key_f9, VK_F9},          {key_f10, VK_F10},       {key_f11, VK_F11},
+    {key_f12, VK_F12},
 };
 
 // The virtual-key code of a display key, or 0 for none.
@@ -92,12 +95,16 @@ void take_display_event(const DisplayEvent& event) {
     input.wheel_delta = event.wheel_delta;
     input.virtual_key = virtual_key_of(event.key);
     input.modifiers = event.modifiers;
-    if ((input.kind == InputKind::key_down || input.kind == InputKind::key_up) && input.virtual_key == 0) return;
+    if ((input.kind == InputKind::key_down || input.kind == InputKind::key_up) &&
+        input.virtual_key == 0)
+        return;
     platform_push_input(input);
 }
 
 } // namespace
 
-void connect_display_input() { display_set_input_sink(take_display_event); }
+void connect_display_input() {
+    display_set_input_sink(take_display_event);
+}
 
 } // namespace platform

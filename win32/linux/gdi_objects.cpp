@@ -2,9 +2,10 @@
 // device contexts, with their handle table.
 //
 // Notes: handles are values of the subset's one handle table (slot, kind, generation), so a
-// deleted or never-made handle is refused rather than followed. Stock objects and system-colour brushes are never
-// deleted; DeleteObject on them succeeds and does nothing. Every stock font is the one
-// sans-serif face at the size of a dialog font (Windows' SYSTEM_FONT is a larger raster font).
+// deleted or never-made handle is refused rather than followed. Stock objects and system-colour
+// brushes are never deleted; DeleteObject on them succeeds and does nothing. Every stock font is
+// the one sans-serif face at the size of a dialog font (Windows' SYSTEM_FONT is a larger raster
+// font).
 #include "win32/linux/gdi_objects.h"
 
 #include <algorithm>
@@ -157,7 +158,8 @@ HDC gdi_create_device_context(const DeviceContextTarget& target) {
 
 void gdi_forget_framebuffer(const Framebuffer* framebuffer) {
     gdi::table().objects.for_each([&](ObjectKind kind, gdi::Object& object) {
-        if (kind == ObjectKind::device_context && object.device_context.target.framebuffer == framebuffer)
+        if (kind == ObjectKind::device_context &&
+            object.device_context.target.framebuffer == framebuffer)
             object.device_context.target.framebuffer = nullptr;
     });
 }

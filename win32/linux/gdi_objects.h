@@ -38,7 +38,6 @@ RECT clip_of(const DeviceContextState& state);
 // Adds a framebuffer rect to what the context has drawn.
 void note_drawn(DeviceContextState& state, const RECT& rect);
 
-
 // Pixel size of the default dialog font.
 constexpr int default_pixel_size = 12;
 

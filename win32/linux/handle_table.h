@@ -44,16 +44,16 @@ inline uint32_t handle_value(const void* handle) {
 // Freed slots are reused oldest first, and only once more than `reuse_after` are free (or the
 // table is full), so a slot comes back only after many other objects have been made and freed;
 // with the generation counting to 0x3FFF, a stale value stays refused for a very long time.
-template <typename Object>
-class HandleTable {
-public:
+template <typename Object> class HandleTable {
+  public:
     static constexpr uint32_t slot_limit = 1u << handle_bits::slot_bits;
     static constexpr size_t reuse_after = 64;
 
     // Stores the object and returns its handle value, or 0 when the table is full.
     uint32_t insert(HandleKind kind, std::unique_ptr<Object> object) {
         uint32_t slot;
-        if (!free_slots_.empty() && (free_slots_.size() > reuse_after || slots_.size() >= slot_limit)) {
+        if (!free_slots_.empty() &&
+            (free_slots_.size() > reuse_after || slots_.size() >= slot_limit)) {
             slot = free_slots_.front();
             free_slots_.pop_front();
         } else if (slots_.size() < slot_limit) {
@@ -92,8 +92,7 @@ public:
     }
 
     // Calls visit(kind, object) for every live object.
-    template <typename Visit>
-    void for_each(Visit visit) {
+    template <typename Visit> void for_each(Visit visit) {
         for (Slot& entry : slots_)
             if (entry.object) visit(entry.kind, *entry.object);
     }
@@ -104,7 +103,7 @@ public:
         return static_cast<HandleKind>((value >> handle_bits::kind_shift) & handle_bits::kind_mask);
     }
 
-private:
+  private:
     struct Slot {
         uint32_t generation = 0;
         HandleKind kind = HandleKind::window;

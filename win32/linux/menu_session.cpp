@@ -434,4 +434,6 @@ UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT
     return chosen;
 }
 
-bool menu_session_running() { return sessions_running > 0; }
+bool menu_session_running() {
+    return sessions_running > 0;
+}

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "win32/linux/input_event.h"
 #include "display/framebuffer.h"
+#include "win32/linux/input_event.h"
 #include "win32/win32_api.h"
 
 struct MenuSessionHost {

@@ -45,12 +45,18 @@ UINT character_of_key(WPARAM key, bool shift) {
     if (key >= 'A' && key <= 'Z') return static_cast<UINT>(shift ? key : key - 'A' + 'a');
     if (key >= '0' && key <= '9' && !shift) return static_cast<UINT>(key);
     switch (key) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 0x1B;
-    case VK_BACK: return 0x08;
-    case VK_TAB: return '\t';
-    default: return 0;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return 0x1B;
+    case VK_BACK:
+        return 0x08;
+    case VK_TAB:
+        return '\t';
+    default:
+        return 0;
     }
 }
 
@@ -89,7 +95,9 @@ bool wait_satisfied(UINT mask, DWORD flags) {
 
 } // namespace
 
-void note_queue_change(UINT bits) { queue().changed |= bits; }
+void note_queue_change(UINT bits) {
+    queue().changed |= bits;
+}
 
 void note_queue_looked() {
     queue().changed = 0;
@@ -117,12 +125,15 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     return window->procedure(handle, message, wParam, lParam);
 }
 
-LRESULT CallWindowProcA(WNDPROC procedure, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProcA(WNDPROC procedure, HWND handle, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
     if (!procedure) return 0;
     return procedure(handle, message, wParam, lParam);
 }
 
-BOOL InSendMessage(void) { return FALSE; }
+BOOL InSendMessage(void) {
+    return FALSE;
+}
 
 BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (handle != nullptr && !find_window(handle)) return FALSE;
@@ -139,7 +150,8 @@ void PostQuitMessage(int exit_code) {
 
 BOOL PeekMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT remove_flags) {
     if (!message) return FALSE;
-    if (filter != nullptr && filter != reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) && !find_window(filter))
+    if (filter != nullptr && filter != reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) &&
+        !find_window(filter))
         return FALSE;
     bool remove = (remove_flags & PM_REMOVE) != 0;
     display_wait_for_input(DisplayWait::poll);
@@ -164,7 +176,8 @@ BOOL PeekMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT r
         return TRUE;
     }
     if (in_range(WM_PAINT, minimum, maximum)) {
-        HWND painting = window_needing_paint(filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) ? nullptr : filter);
+        HWND painting = window_needing_paint(
+            filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1)) ? nullptr : filter);
         if (painting && filter != reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) {
             *message = make_message(painting, WM_PAINT, 0, 0);
             remember(*message);
@@ -187,7 +200,8 @@ BOOL WaitMessage(void) {
 BOOL GetMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum) {
     if (!message) return -1;
     for (;;) {
-        if (PeekMessageA(message, filter, minimum, maximum, PM_REMOVE)) return message->message != WM_QUIT;
+        if (PeekMessageA(message, filter, minimum, maximum, PM_REMOVE))
+            return message->message != WM_QUIT;
         bool delivered = display_wait_for_input(DisplayWait::block);
         if (!delivered && queue().changed == 0) {
             *message = make_message(nullptr, WM_QUIT, 0, 0);
@@ -247,7 +261,8 @@ BOOL TranslateMessage(const MSG* message) {
     if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) {
         return message->message == WM_KEYUP || message->message == WM_SYSKEYUP;
     }
-    UINT character = character_of_key(message->wParam, (current_key_modifiers() & input_shift) != 0);
+    UINT character =
+        character_of_key(message->wParam, (current_key_modifiers() & input_shift) != 0);
     if (character != 0 && !(current_key_modifiers() & input_control)) {
         MSG translated = *message;
         translated.message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
@@ -267,13 +282,18 @@ LRESULT DispatchMessageA(const MSG* message) {
     return window->procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
-LONG GetMessageTime(void) { return queue().last_time; }
+LONG GetMessageTime(void) {
+    return queue().last_time;
+}
 
-DWORD GetMessagePos(void) { return queue().last_position; }
+DWORD GetMessagePos(void) {
+    return queue().last_position;
+}
 
 DWORD GetTickCount(void) {
     static const auto start = std::chrono::steady_clock::now();
     auto elapsed = std::chrono::steady_clock::now() - start;
     // Start at a day's worth of milliseconds, so that no time is ever 0.
-    return static_cast<DWORD>(86400000 + std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return static_cast<DWORD>(
+        86400000 + std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

@@ -69,7 +69,8 @@ void paint_tree(HWND handle) {
         if (!(window = peek_window(handle))) return;
     }
     std::vector<HWND> children = window->children;
-    for (HWND child : children) paint_tree(child);
+    for (HWND child : children)
+        paint_tree(child);
 }
 
 bool matches_filter(HWND candidate, HWND filter) {
@@ -153,7 +154,9 @@ void present_pending() {
         if (!window || IsRectEmpty(&window->presented_dirty)) continue;
         RECT area = window->presented_dirty;
         window->presented_dirty = RECT{0, 0, 0, 0};
-        if (window->style & WS_VISIBLE) display_present(display_window_of(top), DisplayRect{area.left, area.top, area.right, area.bottom});
+        if (window->style & WS_VISIBLE)
+            display_present(display_window_of(top),
+                            DisplayRect{area.left, area.top, area.right, area.bottom});
     }
 }
 
@@ -164,7 +167,8 @@ using namespace platform;
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     if (handle == nullptr) {
         for (HWND top : top_level_windows())
-            if (Window* window = peek_window(top)) invalidate_window(*window, nullptr, erase != FALSE, true);
+            if (Window* window = peek_window(top))
+                invalidate_window(*window, nullptr, erase != FALSE, true);
         return TRUE;
     }
     Window* window = find_window(handle);
@@ -242,7 +246,8 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     paint->hdc = device_context;
     paint->rcPaint = area;
     if (erase && device_context) {
-        paint->fErase = SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(device_context), 0) == 0;
+        paint->fErase =
+            SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(device_context), 0) == 0;
     }
     return device_context;
 }

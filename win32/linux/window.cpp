@@ -32,13 +32,15 @@ constexpr DWORD error_top_level_with_child_style = 1406;
 
 void send_parent_notify(const Window& child, UINT event) {
     if ((child.extended_style & WS_EX_NOPARENTNOTIFY) || !(child.style & WS_CHILD)) return;
-    SendMessageA(child.parent, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<WORD>(child.identifier)),
+    SendMessageA(child.parent, WM_PARENTNOTIFY,
+                 MAKEWPARAM(event, static_cast<WORD>(child.identifier)),
                  reinterpret_cast<LPARAM>(child.handle));
 }
 
 void unlink(Window& window) {
     if (window.parent) {
-        if (Window* parent = peek_window(window.parent)) std::erase(parent->children, window.handle);
+        if (Window* parent = peek_window(window.parent))
+            std::erase(parent->children, window.handle);
     } else {
         std::erase(table().top_levels, window.handle);
     }
@@ -108,7 +110,9 @@ void choose_default_geometry(int& x, int& y, int& width, int& height) {
 
 } // namespace
 
-Window* peek_window(HWND handle) { return table().windows.find(handle_value(handle)); }
+Window* peek_window(HWND handle) {
+    return table().windows.find(handle_value(handle));
+}
 
 Window* find_window(HWND handle) {
     Window* window = peek_window(handle);
@@ -116,7 +120,9 @@ Window* find_window(HWND handle) {
     return window;
 }
 
-const std::vector<HWND>& top_level_windows() { return table().top_levels; }
+const std::vector<HWND>& top_level_windows() {
+    return table().top_levels;
+}
 
 HWND top_level_of(HWND handle) {
     Window* window = peek_window(handle);
@@ -161,7 +167,8 @@ void apply_creation_defaults(DWORD& style, DWORD& extended_style, int& x, int& y
         // Overlapped windows always have a caption and border.
         style |= WS_CLIPSIBLINGS;
         if (!(style & WS_POPUP)) style |= WS_CAPTION;
-        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) extended_style |= WS_EX_WINDOWEDGE;
+        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME))
+            extended_style |= WS_EX_WINDOWEDGE;
         choose_default_geometry(x, y, width, height);
     } else {
         if (x == CW_USEDEFAULT) x = y = 0;
@@ -218,8 +225,10 @@ bool set_up_client_area(HWND handle, LPCSTR window_name) {
                                     window->menu_bar_height + client.bottom - client.top);
         POINT origin = framebuffer_origin_on_screen(handle);
         connect_display_input();
-        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x, origin.y);
-        if (window_name && !IS_INTRESOURCE(window_name)) display_window_titled(display_window_of(handle), window->text.c_str());
+        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x,
+                               origin.y);
+        if (window_name && !IS_INTRESOURCE(window_name))
+            display_window_titled(display_window_of(handle), window->text.c_str());
     }
     return true;
 }
@@ -236,7 +245,8 @@ HWND finish_creation(HWND handle, CREATESTRUCTA& create, DWORD style) {
     if (!window) return nullptr;
     window->created = true;
     const RECT area = window->client_rect;
-    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
+    SendMessageA(handle, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(area.right - area.left, area.bottom - area.top));
     SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
     if (!(window = peek_window(handle))) return nullptr;
     if (child) send_parent_notify(*window, WM_CREATE);
@@ -247,20 +257,23 @@ HWND finish_creation(HWND handle, CREATESTRUCTA& create, DWORD style) {
 
 } // namespace
 
-HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance,
-                     LPVOID create_parameter) {
+HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu_or_id,
+                     HINSTANCE instance, LPVOID create_parameter) {
     WindowClass* window_class = creation_class(class_name, style, parent, menu_or_id);
     if (!window_class) return nullptr;
     apply_creation_defaults(style, extended_style, x, y, width, height);
-    const HWND handle = new_window(window_class, style, extended_style, parent, menu_or_id, instance);
+    const HWND handle =
+        new_window(window_class, style, extended_style, parent, menu_or_id, instance);
     if (!handle) return nullptr;
 
     // Sizeable top-level windows are held within the size limits they ask for.
     if (!(style & WS_CHILD) && (style & WS_THICKFRAME)) {
         const MINMAXINFO limits = ask_size_limits(handle);
-        width = std::max<int>(std::min<int>(width, limits.ptMaxTrackSize.x), limits.ptMinTrackSize.x);
-        height = std::max<int>(std::min<int>(height, limits.ptMaxTrackSize.y), limits.ptMinTrackSize.y);
+        width =
+            std::max<int>(std::min<int>(width, limits.ptMaxTrackSize.x), limits.ptMinTrackSize.x);
+        height =
+            std::max<int>(std::min<int>(height, limits.ptMaxTrackSize.y), limits.ptMinTrackSize.y);
         if (!peek_window(handle)) return nullptr;
     }
     x = clamp_coordinate(x);
@@ -309,7 +322,9 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return peek_window(handle) != nullptr; }
+BOOL IsWindow(HWND handle) {
+    return peek_window(handle) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND handle) {
     Window* window = peek_window(handle);
@@ -357,15 +372,22 @@ HWND GetWindow(HWND handle, UINT relation) {
     if (!window) return nullptr;
     if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
     if (relation == GW_OWNER) return nullptr;
-    const std::vector<HWND>& siblings = window->parent ? peek_window(window->parent)->children : top_level_windows();
+    const std::vector<HWND>& siblings =
+        window->parent ? peek_window(window->parent)->children : top_level_windows();
     auto it = std::find(siblings.begin(), siblings.end(), handle);
     if (it == siblings.end()) return nullptr;
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
-    default: set_last_error(ERROR_INVALID_PARAMETER); return nullptr;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return it == siblings.begin() ? nullptr : *(it - 1);
+    default:
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -389,14 +411,22 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     Window* window = find_window(handle);
     if (!window) return 0;
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->extended_style);
-    case GWLP_ID: return window->identifier;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent);
-    case GWLP_USERDATA: return window->user_data;
-    default: break;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(window->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(window->extended_style);
+    case GWLP_ID:
+        return window->identifier;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window->procedure);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(window->parent);
+    case GWLP_USERDATA:
+        return window->user_data;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window->extra.size()) {
         LONG_PTR value;
@@ -446,7 +476,8 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
         previous = window->user_data;
         window->user_data = value;
         return previous;
-    default: break;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window->extra.size()) {
         std::memcpy(&previous, window->extra.data() + index, sizeof(previous));
@@ -477,8 +508,9 @@ LONG SetWindowLongA(HWND handle, int index, LONG value) {
         std::memcpy(window->extra.data() + index, &value, sizeof(value));
         return previous;
     }
-    LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                                                                 : static_cast<LONG_PTR>(value);
+    LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE)
+                        ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
+                        : static_cast<LONG_PTR>(value);
     return static_cast<LONG>(SetWindowLongPtrA(handle, index, wide));
 }
 

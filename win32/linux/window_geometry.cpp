@@ -19,8 +19,12 @@ LONG wrapped_sum(int64_t first, int64_t second) {
     return static_cast<LONG>(static_cast<uint32_t>(static_cast<uint64_t>(first + second)));
 }
 
-int width_of(const RECT& rect) { return rect.right - rect.left; }
-int height_of(const RECT& rect) { return rect.bottom - rect.top; }
+int width_of(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int height_of(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
 
 // The area a child covers, in its parent's client coordinates, is repainted by the parent
 // (and the siblings there) when the child moves away or hides.
@@ -123,7 +127,8 @@ POINT framebuffer_origin_on_screen(HWND top_level) {
 
 POINT screen_to_framebuffer(HWND top_level, POINT point) {
     POINT origin = framebuffer_origin_on_screen(top_level);
-    return POINT{wrapped_sum(point.x, -int64_t{origin.x}), wrapped_sum(point.y, -int64_t{origin.y})};
+    return POINT{wrapped_sum(point.x, -int64_t{origin.x}),
+                 wrapped_sum(point.y, -int64_t{origin.y})};
 }
 
 POINT framebuffer_to_screen(HWND top_level, POINT point) {
@@ -185,7 +190,9 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_styl
     return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+    return AdjustWindowRectEx(rect, style, menu, 0);
+}
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
     Window* window = find_window(handle);
@@ -229,7 +236,8 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
     return SetWindowPos(handle, nullptr, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+                        SWP_NOZORDER | SWP_NOACTIVATE |
+                            (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
 
 namespace {
@@ -275,11 +283,13 @@ void show_on_display(Window& window, bool client_resized, bool client_moved, boo
     const HWND handle = window.handle;
     const RECT& client = window.client_rect;
     const int framebuffer_height = window.menu_bar_height + height_of(client);
-    if (window.framebuffer->width != width_of(client) || window.framebuffer->height != framebuffer_height)
+    if (window.framebuffer->width != width_of(client) ||
+        window.framebuffer->height != framebuffer_height)
         window.framebuffer->resize(width_of(client), framebuffer_height);
     const POINT origin = framebuffer_origin_on_screen(handle);
     if (client_resized || client_moved)
-        display_window_moved(display_window_of(handle), origin.x, origin.y, window.framebuffer->width, window.framebuffer->height);
+        display_window_moved(display_window_of(handle), origin.x, origin.y,
+                             window.framebuffer->width, window.framebuffer->height);
     if (showing) display_window_shown(display_window_of(handle), true);
     if (hiding) display_window_shown(display_window_of(handle), false);
     if (client_resized || showing) paint_menu_bar(window);
@@ -304,10 +314,12 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (position.cy < 0) position.cy = 0;
     bool showing = (flags & SWP_SHOWWINDOW) && !(window->style & WS_VISIBLE);
     bool hiding = (flags & SWP_HIDEWINDOW) && (window->style & WS_VISIBLE);
-    bool resized = position.cx != width_of(window->window_rect) || position.cy != height_of(window->window_rect);
+    bool resized = position.cx != width_of(window->window_rect) ||
+                   position.cy != height_of(window->window_rect);
     bool moved = position.x != window->window_rect.left || position.y != window->window_rect.top;
     bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
-    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER)) return TRUE;
+    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER))
+        return TRUE;
 
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
@@ -321,15 +333,18 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     position.cy = clamp_size(position.cy);
     RECT new_window{position.x, position.y, position.x + position.cx, position.y + position.cy};
     RECT new_client = new_window;
-    resized = width_of(new_window) != width_of(old_window) || height_of(new_window) != height_of(old_window);
+    resized = width_of(new_window) != width_of(old_window) ||
+              height_of(new_window) != height_of(old_window);
     moved = new_window.left != old_window.left || new_window.top != old_window.top;
     if (resized || moved || frame_changed) {
-        if (!calculate_client_area(handle, position, old_window, old_client, &new_client)) return FALSE;
+        if (!calculate_client_area(handle, position, old_window, old_client, &new_client))
+            return FALSE;
         window = peek_window(handle);
     } else {
         new_client = old_client;
     }
-    bool client_resized = width_of(new_client) != width_of(old_client) || height_of(new_client) != height_of(old_client);
+    bool client_resized = width_of(new_client) != width_of(old_client) ||
+                          height_of(new_client) != height_of(old_client);
     bool client_moved = new_client.left != old_client.left || new_client.top != old_client.top;
 
     bool was_visible = is_visible_on_screen(*window);
@@ -350,7 +365,8 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     }
     if (visible_now && window->framebuffer && client_moved && !client_resized && !showing) {
         // A top-level window that only moved keeps its pixels; they are shown at the new place.
-        mark_presented_area(handle, RECT{0, 0, window->framebuffer->width, window->framebuffer->height});
+        mark_presented_area(handle,
+                            RECT{0, 0, window->framebuffer->width, window->framebuffer->height});
     }
 
     position.flags = flags;
@@ -373,7 +389,8 @@ BOOL ShowWindow(HWND handle, int command) {
         if (!peek_window(handle)) return was_visible;
         SetWindowPos(handle, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (GetFocus() == handle || IsChild(handle, GetFocus())) SetFocus(top_level ? nullptr : GetParent(handle));
+        if (GetFocus() == handle || IsChild(handle, GetFocus()))
+            SetFocus(top_level ? nullptr : GetParent(handle));
         if (top_level && GetActiveWindow() == handle) SetActiveWindow(nullptr);
         return was_visible;
     }
@@ -385,8 +402,8 @@ BOOL ShowWindow(HWND handle, int command) {
                          (top_level ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
         if (!(window = peek_window(handle))) return was_visible;
     }
-    bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-                     command != SW_MINIMIZE;
+    bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                     command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
     if (top_level && activates && GetActiveWindow() != handle) SetActiveWindow(handle);
     return was_visible;
 }

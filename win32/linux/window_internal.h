@@ -11,8 +11,12 @@
 namespace platform {
 
 // A window as the display backend knows it, and back.
-inline DisplayWindow display_window_of(HWND window) { return reinterpret_cast<DisplayWindow>(window); }
-inline HWND window_of_display(DisplayWindow window) { return reinterpret_cast<HWND>(window); }
+inline DisplayWindow display_window_of(HWND window) {
+    return reinterpret_cast<DisplayWindow>(window);
+}
+inline HWND window_of_display(DisplayWindow window) {
+    return reinterpret_cast<HWND>(window);
+}
 
 // The screen's size, as the display backend gives it.
 inline SIZE screen_size() {
@@ -32,8 +36,12 @@ constexpr int caption_height = 23;
 
 // Window coordinates and sizes are kept within 16 bits, as on Windows, so that an edge
 // (position + size) can never overflow whatever a caller asks for.
-constexpr int clamp_coordinate(int value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
-constexpr int clamp_size(int value) { return value < 0 ? 0 : value > 32767 ? 32767 : value; }
+constexpr int clamp_coordinate(int value) {
+    return value < -32768 ? -32768 : value > 32767 ? 32767 : value;
+}
+constexpr int clamp_size(int value) {
+    return value < 0 ? 0 : value > 32767 ? 32767 : value;
+}
 
 // The top-level window that holds `window` (itself for a top-level window), or none.
 HWND top_level_of(HWND window);

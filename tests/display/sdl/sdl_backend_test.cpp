@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/x11/desktop_session.h"
 #include "display/display.h"
+#include "tests/support/x11/desktop_session.h"
 
 namespace {
 
 // ---- The subset's side of the display interface, recorded ----
 std::vector<DisplayEvent> pushed_events;
 
-void record_event(const DisplayEvent& event) { pushed_events.push_back(event); }
+void record_event(const DisplayEvent& event) {
+    pushed_events.push_back(event);
+}
 
 bool is_placement(const DisplayEvent& event) {
     return event.kind == InputKind::window_moved || event.kind == InputKind::window_resized;
@@ -40,14 +42,15 @@ constexpr uint32_t light = 0xF1F1F1;
 
 // One shown window of 300 x 200 pixels at (100, 50): the left half dark, the right half light.
 class SdlBackend : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server_.started());
         setenv("DISPLAY", server_.display_name().c_str(), 1);
         client_.emplace(server_.display_name());
         framebuffer_.resize(300, 200);
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 300; ++x) framebuffer_.row(y)[x] = x < 150 ? dark : light;
+            for (int x = 0; x < 300; ++x)
+                framebuffer_.row(y)[x] = x < 150 ? dark : light;
         display_set_input_sink(record_event);
         display_window_created(game_window, &framebuffer_, 100, 50);
         display_window_titled(game_window, "Tirrel 10х10");
@@ -102,7 +105,8 @@ TEST_F(SdlBackend, ShowsTheFramebufferWithItsTitleWhereTheSubsetPutIt) {
 
 TEST_F(SdlBackend, PresentsOnlyTheAreaItIsGiven) {
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x) framebuffer_.row(y)[x] = 0x0000FF;
+        for (int x = 0; x < 300; ++x)
+            framebuffer_.row(y)[x] = 0x0000FF;
     display_present(game_window, DisplayRect{10, 20, 30, 40});
     const Image image = client_->capture(window_);
     EXPECT_EQ(image.at(10, 20), 0x0000FFu);
@@ -116,7 +120,8 @@ TEST_F(SdlBackend, PresentsOnlyTheAreaItIsGiven) {
 
 TEST_F(SdlBackend, FollowsTheSubsetsMovesAndSizes) {
     framebuffer_.resize(200, 250);
-    for (auto& pixel : framebuffer_.pixels) pixel = light;
+    for (auto& pixel : framebuffer_.pixels)
+        pixel = light;
     display_window_moved(game_window, 40, 30, 200, 250);
     display_present(game_window, DisplayRect{0, 0, 200, 250});
     drain();
@@ -160,7 +165,8 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].kind, expected[i].kind);
         EXPECT_EQ(seen[i].window, game_window);
-        if (expected[i].kind == InputKind::button_down || expected[i].kind == InputKind::button_up) {
+        if (expected[i].kind == InputKind::button_down ||
+            expected[i].kind == InputKind::button_up) {
             EXPECT_EQ(seen[i].button, InputButton::left);
             EXPECT_EQ(seen[i].point.x, expected[i].x);
             EXPECT_EQ(seen[i].point.y, expected[i].y);

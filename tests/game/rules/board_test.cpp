@@ -11,8 +11,8 @@ TEST(Board, GadgetNumbersRunRowByRowFromOne) {
     const struct {
         int max_x, x, y, gadget;
     } cases[] = {
-        {19, 0, 0, 1}, {19, 19, 0, 20}, {19, 0, 1, 21}, {19, 19, 19, 400}, {9, 9, 9, 100},
-        {9, 0, 1, 11},
+        {19, 0, 0, 1},     {19, 19, 0, 20}, {19, 0, 1, 21},
+        {19, 19, 19, 400}, {9, 9, 9, 100},  {9, 0, 1, 11},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(board::gadget_of(c.x, c.y, c.max_x), c.gadget);
@@ -42,11 +42,20 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         int64_t rounded;
     } cases[] = {
-        {0.5, 0},         {1.5, 2},         {2.5, 2},      {-0.5, 0},  {-1.5, -2},
-        {10815.5, 10816}, {10816.5, 10816}, {2.4999, 2},   {2.5001, 3}, {32766.5, 32766},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {10815.5, 10816},
+        {10816.5, 10816},
+        {2.4999, 2},
+        {2.5001, 3},
+        {32766.5, 32766},
         {0.3300995409954339 * 32767, 10816},
     };
-    for (const auto& c : cases) EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include "game/window/board_geometry.h"
 #include "tests/game/window/live_game.h"
 #include "tests/support/scenarios/scenarios.h"
-#include "win32/test_support.h"
 #include "toolkit/toolkit.h"
+#include "win32/test_support.h"
 
 #include <cstdlib>
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -66,8 +66,7 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
 
 // Plays a shared scenario through the real loop in this process; what it writes must be what
 // the replay program writes for it.
-LiveGame play_scenario(const std::string& name,
-                       const std::function<void(LiveGame&)>& setup = {}) {
+LiveGame play_scenario(const std::string& name, const std::function<void(LiveGame&)>& setup = {}) {
     const Scenario scenario = load_scenario(name);
     LiveGame live;
     live.play(scenario.script, setup);
@@ -82,10 +81,14 @@ LiveGame play_scenario(const std::string& name,
 // starts afresh as in the program.
 class SharedScenario : public testing::TestWithParam<std::string> {};
 
-TEST_P(SharedScenario, WritesWhatTheReplayProgramMustWrite) { play_scenario(GetParam()); }
+TEST_P(SharedScenario, WritesWhatTheReplayProgramMustWrite) {
+    play_scenario(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SharedScenario, testing::ValuesIn(scenario_names()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // In a fresh process the first values of the random sequence decide the answer.
 struct FirstMoveCase {
@@ -280,7 +283,8 @@ TEST(GameLoop, HumansFiveTurnsRedBeepsAndEndsTheGame) {
     EXPECT_EQ(out[29], "BEEP 1000 250");
     EXPECT_EQ(out.back(), "EXIT 0");
     EXPECT_EQ(live.game.GAME_OVER, 1);
-    for (int y = 5; y <= 9; ++y) EXPECT_EQ(live.shown(8, y), 'x') << y;
+    for (int y = 5; y <= 9; ++y)
+        EXPECT_EQ(live.shown(8, y), 'x') << y;
     EXPECT_EQ(live.shown(8, 4), '*'); // the computer's last move keeps its highlight
     EXPECT_EQ(live.text(0, 0), "");
     EXPECT_EQ(live.game.BOARD[0][0], 0);
@@ -296,7 +300,8 @@ TEST(GameLoop, ComputersFiveTurnsRedAndBeeps) {
     EXPECT_EQ(Lines(out.begin() + 8, out.begin() + 11), (Lines{"X 2 1", "O 4 3", "BEEP 1000 250"}));
     EXPECT_EQ(out.back(), "EXIT 0");
     EXPECT_EQ(live.game.GAME_OVER, 1);
-    for (int y = 3; y <= 7; ++y) EXPECT_EQ(live.shown(4, y), 'o') << y;
+    for (int y = 3; y <= 7; ++y)
+        EXPECT_EQ(live.shown(4, y), 'o') << y;
     EXPECT_EQ(live.text(7, 7), "");
 }
 
@@ -304,13 +309,16 @@ TEST(GameLoop, ComputersFiveTurnsRedAndBeeps) {
 TEST(GameLoop, SixInAColumnColoursItsLowestFive) {
     LiveGame live;
     live.play("click 3 4\nshow\n", [](LiveGame& game) {
-        for (int y : {2, 3, 5, 6, 7}) place_mark(game, 3, y, 1);
-        for (int x : {10, 12, 14, 16, 18}) place_mark(game, x, 15, 2);
+        for (int y : {2, 3, 5, 6, 7})
+            place_mark(game, 3, y, 1);
+        for (int x : {10, 12, 14, 16, 18})
+            place_mark(game, x, 15, 2);
     });
     EXPECT_EQ(live.output[0], "X 3 4");
     EXPECT_EQ(live.output[1], "BEEP 1000 250");
     EXPECT_EQ(live.shown(3, 2), 'X');
-    for (int y = 3; y <= 7; ++y) EXPECT_EQ(live.shown(3, y), 'x') << y;
+    for (int y = 3; y <= 7; ++y)
+        EXPECT_EQ(live.shown(3, y), 'x') << y;
     EXPECT_EQ(live.game.GAME_OVER, 1);
 }
 
@@ -370,7 +378,8 @@ TEST(GameLoop, MenuChoicesStartNewGamesOfTheirSizeAndStrength) {
     EXPECT_EQ(live.game.BUILT_MAX, 9);
     EXPECT_EQ(live.game.GAME_OVER, 0);
     for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 10; ++y) EXPECT_EQ(live.game.BOARD[x][y], 0);
+        for (int y = 0; y < 10; ++y)
+            EXPECT_EQ(live.game.BOARD[x][y], 0);
     expect_registry_holds_the_board(live, 10);
 }
 
@@ -389,7 +398,8 @@ TEST(GameLoop, ClicksOffTheBoardAndOnTakenCellsChangeNothing) {
     EXPECT_EQ(live.game.BOARD[9][11], 2);
     int marks = 0;
     for (int x = 0; x < 20; ++x)
-        for (int y = 0; y < 20; ++y) marks += live.game.BOARD[x][y] != 0;
+        for (int y = 0; y < 20; ++y)
+            marks += live.game.BOARD[x][y] != 0;
     EXPECT_EQ(marks, 2);
 }
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "game/rules/board.h"
-#include "win32/test_support.h"
-#include "toolkit/toolkit.h"
 #include "replay/replay_session.h"
+#include "toolkit/toolkit.h"
+#include "win32/test_support.h"
 
 void LiveGame::play(const std::string& script, const std::function<void(LiveGame&)>& setup) {
     std::istringstream in(script);
@@ -30,7 +30,8 @@ void LiveGame::play(const std::string& script, const std::function<void(LiveGame
     session.finish(0);
     std::istringstream lines(out.str());
     output.clear();
-    for (std::string line; std::getline(lines, line);) output.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        output.push_back(line);
     errors = error_stream.str();
 }
 
@@ -41,9 +42,13 @@ std::string LiveGame::text(int x, int y) const {
     return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-char LiveGame::shown(int x, int y) const { return shown_cell(window, size(), x, y); }
+char LiveGame::shown(int x, int y) const {
+    return shown_cell(window, size(), x, y);
+}
 
-int LiveGame::size() const { return board_size(window); }
+int LiveGame::size() const {
+    return board_size(window);
+}
 
 void place_mark(LiveGame& live, int x, int y, int side) {
     write_gadget_text(board::gadget_of(x, y, live.game.MAX_X), side == 1 ? "X" : "O");

@@ -21,7 +21,8 @@ Scenario load_scenario(const std::string& name) {
     const std::filesystem::path folder = TIRREL_SCENARIOS_DIR;
     Scenario scenario{name, read_text(folder / (name + ".replay")), {}, {}};
     std::istringstream lines(read_text(folder / (name + ".expected")));
-    for (std::string line; std::getline(lines, line);) scenario.expected.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        scenario.expected.push_back(line);
     if (const std::filesystem::path errors = folder / (name + ".errors"); exists(errors))
         scenario.errors = read_text(errors);
     return scenario;

@@ -24,7 +24,8 @@ struct BoardView {
     int centre_x(int x) const { return left + x * cell_size + cell_size / 2; }
     int centre_y(int y) const { return top + y * cell_size + cell_size / 2; }
     Rect cell(int x, int y) const {
-        return {left + x * cell_size, top + y * cell_size, left + (x + 1) * cell_size, top + (y + 1) * cell_size};
+        return {left + x * cell_size, top + y * cell_size, left + (x + 1) * cell_size,
+                top + (y + 1) * cell_size};
     }
 };
 

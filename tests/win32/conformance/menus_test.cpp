@@ -193,13 +193,15 @@ TEST(MenuItems, StateChangesReturnThePreviousStateAndMissingItemsMinusOne) {
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
     const UINT missing = static_cast<UINT>(-1);
     // The three calls answer with a previous state or a state, -1 for a missing item.
-    UINT (*enable)
-    (HMENU, UINT, UINT) =
-        [](HMENU m, UINT i, UINT f) { return static_cast<UINT>(EnableMenuItem(m, i, f)); };
-    UINT (*check)
-    (HMENU, UINT, UINT) =
-        [](HMENU m, UINT i, UINT f) { return static_cast<UINT>(CheckMenuItem(m, i, f)); };
-    UINT (*state)
+    UINT(*enable)
+    (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) {
+        return static_cast<UINT>(EnableMenuItem(m, i, f));
+    };
+    UINT(*check)
+    (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) {
+        return static_cast<UINT>(CheckMenuItem(m, i, f));
+    };
+    UINT(*state)
     (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) { return GetMenuState(m, i, f); };
     const struct {
         const char* name;

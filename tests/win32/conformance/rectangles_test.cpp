@@ -32,13 +32,24 @@ struct PairCase {
 TEST(Rectangles, IntersectionAndUnion) {
     const PairCase cases[] = {
         {"overlapping", {0, 0, 10, 10}, {5, 5, 20, 20}, TRUE, {5, 5, 10, 10}, TRUE, {0, 0, 20, 20}},
-        {"one inside the other", {0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}, TRUE, {0, 0, 10, 10}},
+        {"one inside the other",
+         {0, 0, 10, 10},
+         {2, 3, 4, 5},
+         TRUE,
+         {2, 3, 4, 5},
+         TRUE,
+         {0, 0, 10, 10}},
         {"apart", {0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, zero, TRUE, {0, 0, 30, 30}},
         {"touching edges", {0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, zero, TRUE, {0, 0, 20, 10}},
         {"first empty", {5, 5, 5, 9}, {0, 0, 10, 10}, FALSE, zero, TRUE, {0, 0, 10, 10}},
         {"second inverted", {0, 0, 10, 10}, {8, 8, 2, 2}, FALSE, zero, TRUE, {0, 0, 10, 10}},
         {"both empty", {3, 3, 3, 3}, {7, 9, 1, 1}, FALSE, zero, FALSE, zero},
-        {"negative coordinates", {-10, -10, 0, 0}, {-5, -20, 5, -5}, TRUE, {-5, -10, 0, -5}, TRUE,
+        {"negative coordinates",
+         {-10, -10, 0, 0},
+         {-5, -20, 5, -5},
+         TRUE,
+         {-5, -10, 0, -5},
+         TRUE,
          {-10, -20, 5, 0}},
     };
     for (const PairCase& c : cases) {
@@ -66,7 +77,8 @@ TEST(Rectangles, OffsetEmptinessAndPoints) {
     EXPECT_TRUE(same(rect, RECT{-4, 5, 6, 25})) << text_of(rect);
 
     const RECT empties[] = {{0, 0, 0, 0}, {5, 5, 5, 10}, {5, 5, 10, 5}, {10, 10, 5, 20}};
-    for (const RECT& empty : empties) EXPECT_TRUE(IsRectEmpty(&empty)) << text_of(empty);
+    for (const RECT& empty : empties)
+        EXPECT_TRUE(IsRectEmpty(&empty)) << text_of(empty);
     const RECT one_pixel{5, 5, 6, 6};
     EXPECT_FALSE(IsRectEmpty(&one_pixel));
 

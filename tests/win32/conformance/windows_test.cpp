@@ -228,7 +228,8 @@ TEST(Coordinates, MappingWrapsAroundAtThe32BitLimits) {
     ASSERT_GT(origin.x, 0);
     ASSERT_GT(origin.y, 0);
     auto wrapped = [](int64_t value) { return static_cast<LONG>(static_cast<uint32_t>(value)); };
-    const POINT cases[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 0}, {INT32_MIN, INT32_MIN}, {0, INT32_MIN + 3}};
+    const POINT cases[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 0}, {INT32_MIN, INT32_MIN}, {0, INT32_MIN + 3}};
     for (const POINT& start : cases) {
         POINT point = start;
         ASSERT_TRUE(ClientToScreen(child, &point));
