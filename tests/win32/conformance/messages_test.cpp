@@ -93,6 +93,21 @@ TEST(PostMessage, PeekWithoutRemovingLeavesTheMessageQueued) {
 
 enum class Arrival { post, click, invalidate };
 
+// Makes a message of that kind arrive for `top`: posted, a click's input, or a repaint.
+void arrive(HWND top, Arrival arrival) {
+    switch (arrival) {
+    case Arrival::post:
+        PostMessageA(top, posted_message, 0, 0);
+        break;
+    case Arrival::click:
+        test_support::click(top, 50, 40);
+        break;
+    case Arrival::invalidate:
+        InvalidateRect(top, nullptr, TRUE);
+        break;
+    }
+}
+
 struct PeekOrderCase {
     const char* name;
     std::vector<Arrival> arrivals;
@@ -109,19 +124,8 @@ TEST_P(PeekOrder, PostedThenInputThenPaint) {
     const HWND top = make_top_window();
     pump();
     clear_log();
-    for (Arrival arrival : GetParam().arrivals) {
-        switch (arrival) {
-        case Arrival::post:
-            PostMessageA(top, posted_message, 0, 0);
-            break;
-        case Arrival::click:
-            test_support::click(top, 50, 40);
-            break;
-        case Arrival::invalidate:
-            InvalidateRect(top, nullptr, TRUE);
-            break;
-        }
-    }
+    for (Arrival arrival : GetParam().arrivals)
+        arrive(top, arrival);
     pump();
     EXPECT_EQ(mismatch(message_log(),
                        {{Seen::peeked, top, posted_message},
@@ -270,19 +274,7 @@ TEST_P(MessageWaits, WakeForNewMessagesOrWithTheFlagForAnyQueued) {
     const QueuedCase& c = GetParam();
     const HWND top = make_top_window();
     pump();
-    if (c.arrival) {
-        switch (*c.arrival) {
-        case Arrival::post:
-            PostMessageA(top, posted_message, 0, 0);
-            break;
-        case Arrival::click:
-            test_support::click(top, 50, 40);
-            break;
-        case Arrival::invalidate:
-            InvalidateRect(top, nullptr, TRUE);
-            break;
-        }
-    }
+    if (c.arrival) arrive(top, *c.arrival);
     MSG message;
     if (c.looked_at) {
         EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
