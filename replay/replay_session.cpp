@@ -294,11 +294,20 @@ ReplayScript parse_replay_script(std::istream& script) {
     }
 }
 
-int32_t board_size(HWND window) {
+namespace {
+
+// The board's size from a lookup of children by identifier: n when cells 1 to n * n are there.
+template <typename FindChild> int32_t board_size_from(const FindChild& find) {
     int32_t size = 0;
-    while (GetDlgItem(window, (size + 1) * (size + 1)) != nullptr)
+    while (find((size + 1) * (size + 1)) != nullptr)
         ++size;
     return size;
+}
+
+} // namespace
+
+int32_t board_size(HWND window) {
+    return board_size_from([window](int32_t identifier) { return GetDlgItem(window, identifier); });
 }
 
 namespace {
@@ -335,12 +344,8 @@ class ChildrenByIdentifier {
         return found == children_.end() ? nullptr : found->second;
     }
 
-    // As board_size counts it.
     int32_t board_size() const {
-        int32_t size = 0;
-        while (find((size + 1) * (size + 1)) != nullptr)
-            ++size;
-        return size;
+        return board_size_from([this](int32_t identifier) { return find(identifier); });
     }
 
   private:

@@ -69,6 +69,20 @@ class SdlBackend : public ::testing::Test {
         }
     }
 
+    // Resizes the window as a window manager does when a person drags the frame, and lets the
+    // backend report it.
+    void resize_as_a_window_manager(int width, int height) {
+        desktop::ChildProcess resize({"xdotool", "windowsize", std::to_string(window_),
+                                      std::to_string(width), std::to_string(height)},
+                                     {{"DISPLAY", server_.display_name()}});
+        ASSERT_EQ(resize.wait_for_exit(10000), 0);
+        for (int round = 0; round < 100 && placements().empty(); ++round) {
+            display_wait_for_input(DisplayWait::poll);
+            usleep(10000);
+        }
+        ASSERT_FALSE(placements().empty());
+    }
+
     std::vector<DisplayEvent> events_of_kind(InputKind kind) {
         std::vector<DisplayEvent> found;
         for (const DisplayEvent& event : pushed_events)
@@ -176,15 +190,7 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
 }
 
 TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
-    // What a window manager does when a person drags the frame.
-    desktop::ChildProcess resize({"xdotool", "windowsize", std::to_string(window_), "320", "240"},
-                                 {{"DISPLAY", server_.display_name()}});
-    ASSERT_EQ(resize.wait_for_exit(10000), 0);
-    for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(DisplayWait::poll);
-        usleep(10000);
-    }
-    ASSERT_FALSE(placements().empty());
+    ASSERT_NO_FATAL_FAILURE(resize_as_a_window_manager(320, 240));
     const DisplayEvent event = placements().back();
     EXPECT_EQ(event.kind, InputKind::window_resized);
     EXPECT_EQ(event.window, game_window);
@@ -204,15 +210,7 @@ TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
 // is presented into it (SDL's surface of 32767 x 32767 pixels would overflow its size
 // computation), and once it is back, the framebuffer shows again.
 TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
-    desktop::ChildProcess resize(
-        {"xdotool", "windowsize", std::to_string(window_), "32767", "32767"},
-        {{"DISPLAY", server_.display_name()}});
-    ASSERT_EQ(resize.wait_for_exit(10000), 0);
-    for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(DisplayWait::poll);
-        usleep(10000);
-    }
-    ASSERT_FALSE(placements().empty());
+    ASSERT_NO_FATAL_FAILURE(resize_as_a_window_manager(32767, 32767));
     EXPECT_EQ(placements().back().size.width, 32767);
     display_present(game_window, DisplayRect{0, 0, 300, 200});
     // The subset's answer: the window as it allows it.
