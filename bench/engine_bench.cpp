@@ -7,7 +7,9 @@
 
 // The engine's calls outside itself, as no-ops.
 void apply_gadget_colours(int32_t, uint32_t, uint32_t, int32_t) {}
-int32_t write_gadget_text(int32_t, const std::string&) { return 1; }
+int32_t write_gadget_text(int32_t, const std::string&) {
+    return 1;
+}
 void sound_five_beep() {}
 
 namespace {
@@ -46,7 +48,8 @@ void BM_CalculateEveryFreeCell(benchmark::State& state) {
         int64_t total = 0;
         for (int x = 0; x <= game.MAX_X; ++x)
             for (int y = 0; y <= game.MAX_Y; ++y)
-                if (game.BOARD[x][y] == 0) total += game.CALCULATE(2, x, y) + game.CALCULATE(1, x, y);
+                if (game.BOARD[x][y] == 0)
+                    total += game.CALCULATE(2, x, y) + game.CALCULATE(1, x, y);
         benchmark::DoNotOptimize(total);
     }
 }

@@ -2,8 +2,9 @@
 // computer's "O" and the repaint) and a new 20 x 20 game chosen from the menu.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
-#include "win32/test_support.h"
+#include "game/window/board_geometry.h"
 #include "toolkit/toolkit.h"
+#include "win32/test_support.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,12 +12,15 @@ HBRUSH cell_brush = nullptr;
 
 LRESULT CALLBACK board_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND: ++commands_seen; return 0;
+    case WM_COMMAND:
+        ++commands_seen;
+        return 0;
     case WM_CTLCOLORSTATIC:
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xF1, 0xF1, 0xF1));
         SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0xFF));
         return reinterpret_cast<LRESULT>(cell_brush);
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -30,8 +33,8 @@ HWND board_window() {
         description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         description.lpszClassName = "PlatformBenchBoard";
         RegisterClassExA(&description);
-        return CreateWindowExA(0, "PlatformBenchBoard", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 475,
-                               nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "PlatformBenchBoard", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               10, 10, 420, 475, nullptr, nullptr, nullptr, nullptr);
     }();
     return window;
 }
@@ -47,8 +50,9 @@ void pump() {
 HWND make_cell(HWND parent, int index, const char* text) {
     int x = index % 20;
     int y = index / 20;
-    return CreateWindowExA(0, "static", text, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY, x * 20 + 2, y * 20 + 8,
-                           20, 20, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(index + 1)), nullptr,
+    return CreateWindowExA(0, "static", text, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY,
+                           x * 20 + 2, y * 20 + 8, 20, 20, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(index + 1)), nullptr,
                            nullptr);
 }
 
@@ -73,8 +77,10 @@ void BM_CreateAndDestroy400Statics(benchmark::State& state) {
     HWND window = board_window();
     HWND cells[400];
     for (auto _ : state) {
-        for (int i = 0; i < 400; ++i) cells[i] = make_cell(window, i, "");
-        for (HWND cell : cells) DestroyWindow(cell);
+        for (int i = 0; i < 400; ++i)
+            cells[i] = make_cell(window, i, "");
+        for (HWND cell : cells)
+            DestroyWindow(cell);
     }
     pump();
 }
@@ -86,13 +92,15 @@ void BM_RepaintBoardOf400Cells(benchmark::State& state) {
     HWND window = board_window();
     static const char* const marks[] = {"X", "O", ""};
     HWND cells[400];
-    for (int i = 0; i < 400; ++i) cells[i] = make_cell(window, i, marks[i % 3]);
+    for (int i = 0; i < 400; ++i)
+        cells[i] = make_cell(window, i, marks[i % 3]);
     pump();
     for (auto _ : state) {
         InvalidateRect(window, nullptr, TRUE);
         UpdateWindow(window);
     }
-    for (HWND cell : cells) DestroyWindow(cell);
+    for (HWND cell : cells)
+        DestroyWindow(cell);
     pump();
 }
 BENCHMARK(BM_RepaintBoardOf400Cells)->Unit(benchmark::kMillisecond);

@@ -47,16 +47,19 @@ desktop::Image capture(Display* display, Window window) {
     desktop::Image image;
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) return image;
-    XImage* shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* shot =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
     image.width = attributes.width;
     image.height = attributes.height;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(y) * shot->bytes_per_line);
+        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(y) *
+                                                                             shot->bytes_per_line);
         for (int x = 0; x < image.width; ++x)
             image.pixels[static_cast<size_t>(y) * image.width + x] =
-                shot->bits_per_pixel == 32 ? row[x] & 0xFFFFFFu : static_cast<uint32_t>(XGetPixel(shot, x, y));
+                shot->bits_per_pixel == 32 ? row[x] & 0xFFFFFFu
+                                           : static_cast<uint32_t>(XGetPixel(shot, x, y));
     }
     XDestroyImage(shot);
     return image;
@@ -70,8 +73,8 @@ bool owned_by(Display* display, Window window, pid_t pid) {
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     bool owned = false;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &remaining, &data) == Success &&
         data != nullptr && items == 1)
         owned = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
     if (data != nullptr) XFree(data);
@@ -80,7 +83,8 @@ bool owned_by(Display* display, Window window, pid_t pid) {
 
 // Waits for X events until `done` says so or `timeout_ms` passes; `done` sees each event
 // with the time it was read.
-bool watch(Display* display, int timeout_ms, const std::function<bool(const XEvent&, Clock::time_point)>& done) {
+bool watch(Display* display, int timeout_ms,
+           const std::function<bool(const XEvent&, Clock::time_point)>& done) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (Clock::now() < deadline) {
         while (XPending(display) > 0) {
@@ -111,7 +115,8 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
     Window window = 0;
     Damage damage = 0;
     std::optional<desktop::BoardView> board;
-    auto look = [&](Clock::time_point when, double* record, const std::function<bool(const desktop::Image&)>& shown) {
+    auto look = [&](Clock::time_point when, double* record,
+                    const std::function<bool(const desktop::Image&)>& shown) {
         if (window == 0) return false;
         if (shown(capture(display, window))) {
             *record = milliseconds_between(started, when);
@@ -141,7 +146,8 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(display, window, root, board->centre_x(10), board->centre_y(10), &x, &y, &child);
+        XTranslateCoordinates(display, window, root, board->centre_x(10), board->centre_y(10), &x,
+                              &y, &child);
         XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
         XSync(display, False);
         XDamageSubtract(display, damage, None, None);
@@ -157,7 +163,8 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
                     int marked = 0;
                     for (int row = 0; row < board->cells; ++row)
                         for (int column = 0; column < board->cells; ++column)
-                            marked += desktop::read_cell(image, *board, column, row).pixels > 0 ? 1 : 0;
+                            marked +=
+                                desktop::read_cell(image, *board, column, row).pixels > 0 ? 1 : 0;
                     return marked >= 2;
                 }))
                 return false;
@@ -177,7 +184,9 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
 }
 
 // The program's window may vanish while we look at it: that ends a look, not the probe.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 double median(std::vector<double> values) {
     values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
@@ -214,7 +223,8 @@ int main(int argc, char** argv) {
     int xtest_error = 0;
     int major = 0;
     int minor = 0;
-    if (display == nullptr || !XDamageQueryExtension(display, &damage_event_base, &damage_error_base) ||
+    if (display == nullptr ||
+        !XDamageQueryExtension(display, &damage_event_base, &damage_error_base) ||
         !XTestQueryExtension(display, &xtest_event, &xtest_error, &major, &minor)) {
         std::fprintf(stderr, "%s: the X server lacks DAMAGE or XTEST\n", argv[0]);
         return 1;
@@ -225,14 +235,15 @@ int main(int argc, char** argv) {
     std::vector<double> peak;
     for (int run = 1; run <= runs; ++run) {
         const RunResult result = run_once(display, program, damage_event_base);
-        std::printf("run %2d: first full board %7.1f ms   click reply %6.2f ms   peak RSS %6.1f MiB\n", run,
-                    result.first_board_ms, result.click_reply_ms, result.peak_mebibytes);
+        std::printf(
+            "run %2d: first full board %7.1f ms   click reply %6.2f ms   peak RSS %6.1f MiB\n", run,
+            result.first_board_ms, result.click_reply_ms, result.peak_mebibytes);
         first_board.push_back(result.first_board_ms);
         click_reply.push_back(result.click_reply_ms);
         peak.push_back(result.peak_mebibytes);
     }
-    std::printf("median of %d: first full board %.1f ms, click reply %.2f ms, peak RSS %.1f MiB\n", runs,
-                median(first_board), median(click_reply), median(peak));
+    std::printf("median of %d: first full board %.1f ms, click reply %.2f ms, peak RSS %.1f MiB\n",
+                runs, median(first_board), median(click_reply), median(peak));
     XCloseDisplay(display);
     return median(first_board) < 0 ? 1 : 0;
 }

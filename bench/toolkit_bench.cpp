@@ -95,7 +95,7 @@ BENCHMARK(BM_GadgetRegistration)
 void BM_ColourRequest(benchmark::State& state) {
     HWND window = board_window();
     create_cells(400);
-    apply_gadget_colours(2, 0xFFFFFF, 0xFF0000, 3);
+    apply_gadget_colours(2, 0xFFFFFF, 0xFF0000, colour_both);
     HWND first = gadget_handle(1);
     HWND second = gadget_handle(state.range(0) == 0 ? 1 : 2);
     HDC device_context = GetDC(window);

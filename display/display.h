@@ -95,10 +95,10 @@ struct DisplayEvent {
     DisplayWindow window = nullptr; // the top-level window the event belongs to, or none
     DisplayPoint point;             // see above
     InputButton button = InputButton::left;
-    int wheel_delta = 0;            // multiples of 120, positive away from the user
-    uint32_t key = key_none;        // a DisplayKey, for key events
-    uint32_t modifiers = 0;         // input_shift | input_control | input_alt
-    DisplaySize size;               // window_resized and window_moved
+    int wheel_delta = 0;     // multiples of 120, positive away from the user
+    uint32_t key = key_none; // a DisplayKey, for key events
+    uint32_t modifiers = 0;  // input_shift | input_control | input_alt
+    DisplaySize size;        // window_resized and window_moved
 };
 
 // ---- The input sink (display/input_sink.cpp): how reported events reach the subset ----
@@ -120,7 +120,8 @@ DisplaySize display_screen_size();
 // framebuffer belongs to the subset and stays at this address until display_window_destroyed.
 // `screen_x`, `screen_y` is where the framebuffer's top left lies on the screen. The window is
 // not shown yet.
-void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x, int screen_y);
+void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x,
+                            int screen_y);
 
 // The window was shown or hidden.
 void display_window_shown(DisplayWindow window, bool shown);
@@ -139,12 +140,15 @@ void display_window_destroyed(DisplayWindow window);
 // exclusive). Called after painting, once per batch of paints rather than per control.
 void display_present(DisplayWindow window, const DisplayRect& area);
 
-// Report the backend's pending events through display_report. With `block` true, and
+// Whether display_wait_for_input may sleep.
+enum class DisplayWait { poll, block };
+
+// Report the backend's pending events through display_report. With DisplayWait::block, and
 // nothing pending, sleep without using the processor until at least one event arrives.
 // Returns true when at least one event was reported. The headless backend runs its idle
 // handler instead of sleeping and returns false when that injects nothing, so nothing ever
 // hangs.
-bool display_wait_for_input(bool block);
+bool display_wait_for_input(DisplayWait wait);
 
 // Play a tone and return when it has ended (the headless backend records it).
 void display_beep(uint32_t frequency, uint32_t duration);

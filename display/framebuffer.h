@@ -21,10 +21,14 @@ struct Framebuffer {
         height = new_height < 0 ? 0 : new_height > max_side ? max_side : new_height;
         pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     }
-    uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    uint32_t* row(int y) {
+        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
 };
 
 constexpr uint32_t rgb_of_colorref(uint32_t colorref) {
     return ((colorref & 0xFFu) << 16) | (colorref & 0xFF00u) | ((colorref >> 16) & 0xFFu);
 }
-constexpr uint32_t colorref_of_rgb(uint32_t rgb) { return rgb_of_colorref(rgb); }
+constexpr uint32_t colorref_of_rgb(uint32_t rgb) {
+    return rgb_of_colorref(rgb);
+}

@@ -165,7 +165,7 @@ Protocol::Next Protocol::handle_command(std::string_view line, std::ostream& out
     } else if (same_word(word, "TURN")) {
         handle_turn(command.arguments, out);
     } else if (same_word(word, "BOARD")) {
-        position_.emplace();
+        position_ = PositionBlock{};
         if (!brain_.started()) position_->problem = no_board;
     } else if (same_word(word, "DONE")) {
         answer(out, "ERROR DONE without BOARD");

@@ -17,7 +17,8 @@ double last_value = 0.0;
 
 void seed() {
     state[0] = 0;
-    for (int i = 1; i < state_size; ++i) state[i] = state[i - 1] * 1664525u + 1013904223u;
+    for (int i = 1; i < state_size; ++i)
+        state[i] = state[i - 1] * 1664525u + 1013904223u;
     next_index = state_size;
     seeded = true;
 }

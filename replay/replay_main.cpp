@@ -4,10 +4,14 @@
 #include <iostream>
 
 #include "game/window/main_procedure.h"
-#include "win32/test_support.h"
 #include "replay/replay_session.h"
+#include "replay/standard_streams.h"
+#include "win32/test_support.h"
 
 int main() {
+    // Before anything else is opened, so that no file the game opens (a font) becomes the
+    // script or the report.
+    open_closed_standard_streams();
     ReplaySession session(std::cin, std::cout, std::cerr);
     test_support::set_idle_handler([&session] { session.on_idle(); });
     const int exit_code = run_main_procedure();

@@ -2,33 +2,82 @@
 // input path, and reports what changed on the screen, read back from the platform.
 #include "replay/replay_session.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
+#include "game/window/board_geometry.h"
 #include "win32/test_support.h"
 
 namespace {
 
-// A cell's place in the game window's client area.
-constexpr int64_t cell_size = 20;
-constexpr int64_t board_left = 2;
-constexpr int64_t board_top = 8;
+// A cell's place in the game window's client area, in 64 bits for far-off cells.
+constexpr int64_t cell_size = board::cell_size;
+constexpr int64_t board_left = board::origin_left;
+constexpr int64_t board_top = board::origin_top;
 
-std::optional<int32_t> whole_number(const std::string& word) {
-    int32_t value = 0;
-    const char* end = word.data() + word.size();
-    const auto [rest, error] = std::from_chars(word.data(), end, value);
-    if (error != std::errc() || rest != end) return std::nullopt;
-    return value;
+// The entries of "New Game" that `menu N` chooses.
+constexpr int32_t first_menu_entry = 1;
+constexpr int32_t last_menu_entry = 4;
+
+// Windows place every window within 16-bit screen coordinates: a click's point must lie there.
+constexpr int64_t lowest_coordinate = -32768;
+constexpr int64_t highest_coordinate = 32767;
+
+// The client coordinate of the centre of cell `index` along an axis whose board starts at
+// `board_start`, in 64 bits so that no column or row overflows it.
+int64_t centre_along(int32_t index, int64_t board_start) {
+    return index * cell_size + board_start + cell_size / 2;
 }
 
-// A cell's centre in client coordinates, when it fits a coordinate.
-std::optional<POINT> cell_centre(int32_t x, int32_t y) {
-    const int64_t left = x * cell_size + board_left + cell_size / 2;
-    const int64_t top = y * cell_size + board_top + cell_size / 2;
-    if (left < INT32_MIN || left > INT32_MAX || top < INT32_MIN || top > INT32_MAX) return std::nullopt;
-    return POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
+bool centre_within_screen(int64_t centre) {
+    return centre >= lowest_coordinate && centre <= highest_coordinate;
+}
+
+// The columns (or rows) whose centres lie within the screen coordinates, for messages.
+std::pair<int64_t, int64_t> indices_within_screen(int64_t board_start) {
+    const int64_t offset = board_start + cell_size / 2;
+    auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    return {-floor_div(-(lowest_coordinate - offset), cell_size),
+            floor_div(highest_coordinate - offset, cell_size)};
+}
+
+ParsedLine performed(ReplayAction action) {
+    ParsedLine parsed;
+    parsed.kind = ParsedLine::Kind::action;
+    parsed.action = action;
+    return parsed;
+}
+
+constexpr std::string_view number_range = "-2147483648 to 2147483647";
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A field is a whole number when it is decimal digits with an optional minus sign.
+// Sets `reason` when it is not, or does not fit 32 bits.
+std::optional<int32_t> whole_number(std::string_view field, std::string& reason) {
+    const std::string_view digits = field.substr(field.starts_with('-') ? 1 : 0);
+    const bool decimal = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!decimal) {
+        reason = "\"" + std::string(field.substr(0, 20)) + (field.size() > 20 ? "...\"" : "\"") +
+                 " is not a whole number (decimal digits with an optional minus sign)";
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    const auto [rest, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || rest != field.data() + field.size()) {
+        reason = "a number outside the range " + std::string(number_range);
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string window_text(HWND window) {
@@ -37,7 +86,29 @@ std::string window_text(HWND window) {
     return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-HWND cell_window(HWND window, int32_t gadget) { return GetDlgItem(window, gadget); }
+HWND cell_window(HWND window, int32_t gadget) {
+    return GetDlgItem(window, gadget);
+}
+
+// Where a click at a client point of `window` is made, as a screen point. The window's frame,
+// caption and menu bar are as large as each system draws them, so a point off the client area
+// that falls on them is moved just past the nearest edge of the window: a click beside the
+// board is a click beside the window, alike on every system.
+POINT click_point_on_screen(HWND window, POINT client_point) {
+    POINT point = client_point;
+    ClientToScreen(window, &point);
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    if (!PtInRect(&outer, point) || PtInRect(&client, client_point)) return point;
+    const LONG to_left = point.x - outer.left, to_right = outer.right - 1 - point.x;
+    const LONG to_top = point.y - outer.top, to_bottom = outer.bottom - 1 - point.y;
+    const LONG nearest = std::min({to_left, to_right, to_top, to_bottom});
+    if (nearest == to_left) return POINT{outer.left - 1, point.y};
+    if (nearest == to_right) return POINT{outer.right, point.y};
+    if (nearest == to_top) return POINT{point.x, outer.top - 1};
+    return POINT{point.x, outer.bottom};
+}
 
 enum class TextColour { black, red, blue, other };
 
@@ -45,12 +116,12 @@ enum class TextColour { black, red, blue, other };
 // pixels that differ from the cell's background. Edges of letters blend into the background,
 // so only clearly coloured pixels count.
 TextColour painted_text_colour(HWND window, int32_t x, int32_t y) {
-    const int left = static_cast<int>(x * cell_size + board_left);
-    const int top = static_cast<int>(y * cell_size + board_top);
+    const int left = board::cell_left(x);
+    const int top = board::cell_top(y);
     const uint32_t background = test_support::read_pixel(window, left, top);
     int black = 0, red = 0, blue = 0, other = 0;
-    for (int dy = 0; dy < cell_size; ++dy) {
-        for (int dx = 0; dx < cell_size; ++dx) {
+    for (int dy = 0; dy < board::cell_size; ++dy) {
+        for (int dx = 0; dx < board::cell_size; ++dx) {
             const uint32_t colour = test_support::read_pixel(window, left + dx, top + dy);
             if (colour == background) continue;
             const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
@@ -72,68 +143,249 @@ TextColour painted_text_colour(HWND window, int32_t x, int32_t y) {
 
 } // namespace
 
-ParsedLine parse_replay_line(const std::string& raw) {
-    std::string line = raw;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
+POINT replay_cell_centre(int32_t x, int32_t y) {
+    return POINT{static_cast<LONG>(centre_along(x, board_left)),
+                 static_cast<LONG>(centre_along(y, board_top))};
+}
+
+ParsedLine parse_replay_line(std::string_view line) {
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) return {ParsedLine::Kind::skip};
-    if (line[0] == '#') return {ParsedLine::Kind::skip};
+    if (first == std::string_view::npos || line[first] == '#') return ParsedLine{};
 
-    std::istringstream words(line);
-    std::vector<std::string> word;
-    for (std::string w; words >> w;) word.push_back(w);
-
-    const ParsedLine malformed{ParsedLine::Kind::malformed};
-    if (word[0] == "click" && word.size() == 3) {
-        const auto x = whole_number(word[1]), y = whole_number(word[2]);
-        if (!x || !y || !cell_centre(*x, *y)) return malformed;
-        return {ParsedLine::Kind::action, {ReplayAction::Kind::click, *x, *y}};
+    ParsedLine malformed;
+    malformed.kind = ParsedLine::Kind::malformed;
+    // Fields are separated by spaces and tabs only; any other control character, and any
+    // byte outside ASCII, is refused where it stands rather than read as part of a field.
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte >= 0x7F) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+            malformed.reason = std::string("the byte ") + shown +
+                               " in a command (fields are separated by spaces and tabs)";
+            return malformed;
+        }
     }
-    if (word[0] == "menu" && word.size() == 2) {
-        const auto identifier = whole_number(word[1]);
+    std::vector<std::string_view> fields;
+    for (size_t at = first; at < line.size();) {
+        size_t end = at;
+        while (end < line.size() && !is_blank(line[end]))
+            ++end;
+        fields.push_back(line.substr(at, end - at));
+        while (end < line.size() && is_blank(line[end]))
+            ++end;
+        at = end;
+    }
+    for (size_t index = 1; index < fields.size(); ++index) {
+        if (fields[index].starts_with('#')) {
+            malformed.reason = "a comment after a command (comments stand on lines of their own)";
+            return malformed;
+        }
+    }
+    const std::string_view command = fields[0];
+    const size_t arguments = fields.size() - 1;
+    auto wrong_count = [&](const char* usage) {
+        malformed.reason = std::string(command) + " takes " + usage;
+        return malformed;
+    };
+    if (command == "click") {
+        if (arguments != 2) return wrong_count("two numbers: click X Y");
+        const auto x = whole_number(fields[1], malformed.reason);
+        if (!x) return malformed;
+        const auto y = whole_number(fields[2], malformed.reason);
+        if (!y) return malformed;
+        if (!centre_within_screen(centre_along(*x, board_left)) ||
+            !centre_within_screen(centre_along(*y, board_top))) {
+            const auto [lowest_x, highest_x] = indices_within_screen(board_left);
+            const auto [lowest_y, highest_y] = indices_within_screen(board_top);
+            malformed.reason =
+                "the cell lies beyond the screen's coordinates " +
+                std::to_string(lowest_coordinate) + " to " + std::to_string(highest_coordinate) +
+                " (columns " + std::to_string(lowest_x) + " to " + std::to_string(highest_x) +
+                ", rows " + std::to_string(lowest_y) + " to " + std::to_string(highest_y) + ")";
+            return malformed;
+        }
+        return performed({ReplayAction::Kind::click, *x, *y, 0});
+    }
+    if (command == "menu") {
+        if (arguments != 1) return wrong_count("one number: menu N");
+        const auto identifier = whole_number(fields[1], malformed.reason);
         if (!identifier) return malformed;
-        return {ParsedLine::Kind::action, {ReplayAction::Kind::menu, *identifier, 0}};
+        if (*identifier < first_menu_entry || *identifier > last_menu_entry) {
+            malformed.reason = "no entry " + std::to_string(*identifier) +
+                               " in the menu (\"New Game\" has the entries 1 to 4)";
+            return malformed;
+        }
+        return performed({ReplayAction::Kind::menu, *identifier, 0, 0});
     }
-    if (word[0] == "close" && word.size() == 1)
-        return {ParsedLine::Kind::action, {ReplayAction::Kind::close}};
-    if (word[0] == "show" && word.size() == 1)
-        return {ParsedLine::Kind::action, {ReplayAction::Kind::show}};
+    if (command == "close" || command == "show") {
+        if (arguments != 0) return wrong_count("nothing after it");
+        return performed(
+            {command == "close" ? ReplayAction::Kind::close : ReplayAction::Kind::show, 0, 0, 0});
+    }
+    malformed.reason = "not a replay command (click X Y, menu N, close, show)";
     return malformed;
 }
 
-int32_t board_size(HWND window) {
+std::string quoted_line(std::string_view line) {
+    constexpr size_t shown_at_most = 60;
+    std::string quoted = "\"";
+    size_t shown = 0;
+    for (const char c : line) {
+        if (shown == shown_at_most) {
+            quoted += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+            char escaped[8];
+            if (c == '"' || c == '\\')
+                std::snprintf(escaped, sizeof escaped, "\\%c", c);
+            else
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+        ++shown;
+    }
+    return quoted + "\"";
+}
+
+ReplayScript parse_replay_script(std::istream& script) {
+    ReplayScript result;
+    std::streambuf* input = script.rdbuf();
+    std::string line;
+    line.reserve(max_replay_line_length + 2);
+    for (uint64_t number = 1;; ++number) {
+        line.clear();
+        bool ended = false, too_long = false;
+        for (int c; input != nullptr && (c = input->sbumpc()) != std::char_traits<char>::eof();) {
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            // Room for the line, a CR before its LF, and one byte that shows it is too long.
+            if (line.size() == max_replay_line_length + 1) {
+                too_long = true;
+                break;
+            }
+            line.push_back(static_cast<char>(c));
+        }
+        if (!ended && !too_long && line.empty()) return result; // the end of the script
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (!too_long && line.ends_with('\r')) line.pop_back();
+        auto refuse = [&](const std::string& reason) {
+            result.actions.clear();
+            result.actions.shrink_to_fit();
+            result.error =
+                "line " + std::to_string(number) + ": " + reason + ": " + quoted_line(line);
+            return result;
+        };
+        if (too_long || line.size() > max_replay_line_length)
+            return refuse("longer than " + std::to_string(max_replay_line_length) + " bytes");
+        const ParsedLine parsed = parse_replay_line(line);
+        if (parsed.kind == ParsedLine::Kind::malformed) return refuse(parsed.reason);
+        if (parsed.kind == ParsedLine::Kind::skip) continue;
+        if (result.actions.size() == max_replay_actions)
+            return refuse("more than " + std::to_string(max_replay_actions) + " commands");
+        result.actions.push_back(parsed.action);
+        result.actions.back().line = static_cast<uint32_t>(std::min<uint64_t>(number, UINT32_MAX));
+    }
+}
+
+namespace {
+
+// The board's size from a lookup of children by identifier: n when cells 1 to n * n are there.
+template <typename FindChild> int32_t board_size_from(const FindChild& find) {
     int32_t size = 0;
-    while (GetDlgItem(window, (size + 1) * (size + 1)) != nullptr) ++size;
+    while (find((size + 1) * (size + 1)) != nullptr)
+        ++size;
     return size;
 }
 
-char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= size || y >= size) return '?';
-    const std::string mark = window_text(cell_window(window, x + y * size + 1));
+} // namespace
+
+int32_t board_size(HWND window) {
+    return board_size_from([window](int32_t identifier) { return GetDlgItem(window, identifier); });
+}
+
+namespace {
+
+// What a cell whose text is `mark` shows (see shown_cell).
+char shown_mark(HWND window, const std::string& mark, int32_t x, int32_t y) {
     if (mark.empty()) return '.';
     if (mark != "X" && mark != "O") return '?';
     switch (painted_text_colour(window, x, y)) {
-    case TextColour::black: return mark == "X" ? 'X' : 'O';
-    case TextColour::red: return mark == "X" ? 'x' : 'o';
-    case TextColour::blue: return mark == "O" ? '*' : '?';
-    case TextColour::other: return '?';
+    case TextColour::black:
+        return mark == "X" ? 'X' : 'O';
+    case TextColour::red:
+        return mark == "X" ? 'x' : 'o';
+    case TextColour::blue:
+        return mark == "O" ? '*' : '?';
+    case TextColour::other:
+        return '?';
     }
     return '?';
 }
 
+// The children of `window` by identifier, each identifier naming the first child that holds
+// it, as GetDlgItem finds it; made in one pass, for reading a whole board at once.
+class ChildrenByIdentifier {
+  public:
+    explicit ChildrenByIdentifier(HWND window) {
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            children_.emplace(GetWindowLongPtrA(child, GWLP_ID), child);
+    }
+
+    HWND find(int32_t identifier) const {
+        const auto found = children_.find(identifier);
+        return found == children_.end() ? nullptr : found->second;
+    }
+
+    int32_t board_size() const {
+        return board_size_from([this](int32_t identifier) { return find(identifier); });
+    }
+
+  private:
+    std::unordered_map<LONG_PTR, HWND> children_;
+};
+
+} // namespace
+
+char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= size || y >= size) return '?';
+    return shown_mark(window, window_text(cell_window(window, x + y * size + 1)), x, y);
+}
+
 ReplaySession::ReplaySession(std::istream& script, std::ostream& out, std::ostream& errors)
-    : script_(script), out_(out), errors_(errors) {}
+    : out_(out), errors_(errors) {
+    ReplayScript parsed = parse_replay_script(script);
+    if (!parsed.error.empty()) {
+        errors_ << "tirrel-replay: " << parsed.error << '\n';
+        malformed_ = true;
+        finished_ = true;
+    }
+    actions_ = std::move(parsed.actions);
+}
+
+void ReplaySession::append(const std::vector<ReplayAction>& actions) {
+    actions_.erase(actions_.begin(), actions_.begin() + static_cast<ptrdiff_t>(next_));
+    next_ = 0;
+    actions_.insert(actions_.end(), actions.begin(), actions.end());
+}
 
 ReplaySession::Screen ReplaySession::look() const {
     Screen screen;
     screen.window = window_;
     if (window_ == nullptr) return screen;
-    screen.first_cell = cell_window(window_, 1);
-    screen.size = board_size(window_);
+    const ChildrenByIdentifier children(window_);
+    screen.first_cell = children.find(1);
+    screen.size = children.board_size();
     screen.texts.reserve(static_cast<size_t>(screen.size * screen.size));
     for (int32_t gadget = 1; gadget <= screen.size * screen.size; ++gadget)
-        screen.texts.push_back(window_text(cell_window(window_, gadget)));
+        screen.texts.push_back(window_text(children.find(gadget)));
     return screen;
 }
 
@@ -154,14 +406,7 @@ void ReplaySession::report_changes() {
     before_ = now;
 }
 
-void ReplaySession::on_idle() {
-    // A person's hand keeps moving: let the game take what is still queued (the command of a
-    // chosen menu entry) before the next line is performed or its changes are read.
-    if (started_ && wakes_in_a_row_ < 16 && test_support::wake_for_queued_messages()) {
-        ++wakes_in_a_row_;
-        return;
-    }
-    wakes_in_a_row_ = 0;
+bool ReplaySession::on_idle() {
     if (!started_) {
         // The game waits for the first time: its window is the active one, its first board built.
         started_ = true;
@@ -175,82 +420,86 @@ void ReplaySession::on_idle() {
     }
     if (finished_) {
         close_window(); // the close did not end the game yet: ask again
-        return;
+        return true;
     }
-    for (std::string line; std::getline(script_, line);) {
-        ++line_number_;
-        const ParsedLine parsed = parse_replay_line(line);
-        if (parsed.kind == ParsedLine::Kind::skip) continue;
-        if (parsed.kind == ParsedLine::Kind::malformed) {
-            errors_ << "tirrel-replay: line " << line_number_ << " is not a replay command: "
-                    << line << '\n';
-            malformed_ = true;
-            finished_ = true;
-            close_window();
-            return;
+    if (next_ < actions_.size()) {
+        // A menu left open by an earlier click is closed first, as a person would: one press
+        // of Escape closes the innermost open menu, then the screen is looked at again.
+        if (actions_[next_].kind == ReplayAction::Kind::menu && test_support::menu_open() &&
+            escapes_in_a_row_ < 8) {
+            ++escapes_in_a_row_;
+            test_support::key_press(window_, VK_ESCAPE);
+            return true;
         }
-        perform(parsed.action);
+        escapes_in_a_row_ = 0;
+        perform(actions_[next_++]);
         line_pending_ = true;
-        return;
+        return true;
     }
+    if (keep_open_) return false;
     finished_ = true;
     close_window();
+    return true;
 }
 
 void ReplaySession::perform(const ReplayAction& action) {
     switch (action.kind) {
     case ReplayAction::Kind::click: {
-        const POINT centre = *cell_centre(action.first, action.second);
-        test_support::click(window_, centre.x, centre.y);
+        const POINT point =
+            click_point_on_screen(window_, replay_cell_centre(action.first, action.second));
+        test_support::click_screen(point.x, point.y);
         break;
     }
-    case ReplayAction::Kind::menu: click_menu_entry(action.first); break;
+    case ReplayAction::Kind::menu:
+        click_menu_entry(action);
+        break;
     case ReplayAction::Kind::close:
         finished_ = true;
         close_window();
         break;
-    case ReplayAction::Kind::show: show(); break;
+    case ReplayAction::Kind::show:
+        show();
+        break;
     }
 }
 
-// Entries 1 to 4 are chosen with the mouse: "New Game", then the sub-menu that holds the
-// entry, then the entry. Any other identifier is posted as the platform posts a chosen
-// entry's command.
-void ReplaySession::click_menu_entry(int32_t identifier) {
+// The entry is chosen with the mouse, as a person does (on_idle has closed any open menu):
+// "New Game", the sub-menu that holds the entry and the entry are clicked.
+void ReplaySession::click_menu_entry(const ReplayAction& action) {
+    const int32_t identifier = action.first;
     const HMENU bar = GetMenu(window_);
-    if (identifier >= 1 && identifier <= 4 && bar != nullptr) {
-        for (int heading = 0; heading < GetMenuItemCount(bar); ++heading) {
-            char title[64] = {};
-            GetMenuStringA(bar, static_cast<UINT>(heading), title, sizeof title, MF_BYPOSITION);
-            const HMENU drop_down = GetSubMenu(bar, heading);
-            if (std::strcmp(title, "New Game") != 0 || drop_down == nullptr) continue;
-            for (int nested = 0; nested < GetMenuItemCount(drop_down); ++nested) {
-                const HMENU sub_menu = GetSubMenu(drop_down, nested);
-                if (sub_menu == nullptr) continue;
-                for (int entry = 0; entry < GetMenuItemCount(sub_menu); ++entry) {
-                    if (GetMenuItemID(sub_menu, entry) != static_cast<UINT>(identifier)) continue;
-                    POINT points[3];
-                    if (!test_support::menu_item_centre(window_, bar, heading, &points[0]) ||
-                        !test_support::menu_item_centre(window_, drop_down, nested, &points[1]) ||
-                        !test_support::menu_item_centre(window_, sub_menu, entry, &points[2]))
-                        break;
-                    for (const POINT& point : points) test_support::click_screen(point.x, point.y);
-                    return;
-                }
+    for (int heading = 0; bar != nullptr && heading < GetMenuItemCount(bar); ++heading) {
+        char title[64] = {};
+        GetMenuStringA(bar, static_cast<UINT>(heading), title, sizeof title, MF_BYPOSITION);
+        const HMENU drop_down = GetSubMenu(bar, heading);
+        if (std::strcmp(title, "New Game") != 0 || drop_down == nullptr) continue;
+        for (int nested = 0; nested < GetMenuItemCount(drop_down); ++nested) {
+            const HMENU sub_menu = GetSubMenu(drop_down, nested);
+            if (sub_menu == nullptr) continue;
+            for (int entry = 0; entry < GetMenuItemCount(sub_menu); ++entry) {
+                if (GetMenuItemID(sub_menu, entry) != static_cast<UINT>(identifier)) continue;
+                POINT points[3];
+                if (!test_support::menu_item_centre(window_, bar, heading, &points[0]) ||
+                    !test_support::menu_item_centre(window_, drop_down, nested, &points[1]) ||
+                    !test_support::menu_item_centre(window_, sub_menu, entry, &points[2]))
+                    break;
+                for (const POINT& point : points)
+                    test_support::click_screen(point.x, point.y);
+                return;
             }
         }
-        errors_ << "tirrel-replay: line " << line_number_ << ": no menu entry " << identifier
-                << " to click\n";
-        return;
     }
-    PostMessageA(window_, WM_COMMAND, MAKEWPARAM(static_cast<uint32_t>(identifier) & 0xFFFF, 0), 0);
+    errors_ << "tirrel-replay: line " << action.line << ": no menu entry " << identifier
+            << " to click\n";
 }
 
 void ReplaySession::show() const {
     const Screen screen = look();
     for (int32_t y = 0; y < screen.size; ++y) {
         std::string row;
-        for (int32_t x = 0; x < screen.size; ++x) row += shown_cell(window_, screen.size, x, y);
+        for (int32_t x = 0; x < screen.size; ++x)
+            row +=
+                shown_mark(window_, screen.texts[static_cast<size_t>(x + y * screen.size)], x, y);
         out_ << row << '\n';
     }
     out_.flush();

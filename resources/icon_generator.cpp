@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int icon_size = 48;
-constexpr int cells = 5;          // the board shows five by five cells
+constexpr int cells = 5; // the board shows five by five cells
 constexpr int cell_size = 8;
 constexpr int board_origin = (icon_size - cells * cell_size) / 2; // 4: a margin all round
 
@@ -57,17 +57,20 @@ void draw_nought(Picture& picture, int left, int top, uint32_t colour) {
 // it and the computer's noughts, its latest one in blue.
 Picture draw_icon() {
     std::array<std::array<Mark, cells>, cells> marks{};
-    for (int i = 0; i < cells; ++i) marks[i][i] = Mark::red_cross;
+    for (int i = 0; i < cells; ++i)
+        marks[i][i] = Mark::red_cross;
     marks[0][3] = Mark::black_cross;
     marks[3][0] = Mark::blue_nought;
     marks[4][1] = Mark::blue_nought;
     marks[1][4] = Mark::blue_nought;
 
     Picture picture;
-    for (auto& row : picture) row.fill(transparent);
+    for (auto& row : picture)
+        row.fill(transparent);
     const int board_end = board_origin + cells * cell_size;
     for (int y = board_origin - 1; y <= board_end; ++y) {
-        for (int x = board_origin - 1; x <= board_end; ++x) picture[y][x] = frame;
+        for (int x = board_origin - 1; x <= board_end; ++x)
+            picture[y][x] = frame;
     }
     for (int row = 0; row < cells; ++row) {
         for (int column = 0; column < cells; ++column) {
@@ -75,12 +78,20 @@ Picture draw_icon() {
             const int top = board_origin + row * cell_size;
             const uint32_t background = (row + column) % 2 == 0 ? board_grey : board_white;
             for (int y = 0; y < cell_size; ++y)
-                for (int x = 0; x < cell_size; ++x) picture[top + y][left + x] = background;
+                for (int x = 0; x < cell_size; ++x)
+                    picture[top + y][left + x] = background;
             switch (marks[row][column]) {
-            case Mark::none: break;
-            case Mark::black_cross: draw_cross(picture, left, top, cross_black); break;
-            case Mark::red_cross: draw_cross(picture, left, top, five_red); break;
-            case Mark::blue_nought: draw_nought(picture, left, top, nought_blue); break;
+            case Mark::none:
+                break;
+            case Mark::black_cross:
+                draw_cross(picture, left, top, cross_black);
+                break;
+            case Mark::red_cross:
+                draw_cross(picture, left, top, five_red);
+                break;
+            case Mark::blue_nought:
+                draw_nought(picture, left, top, nought_blue);
+                break;
             }
         }
     }
@@ -96,7 +107,8 @@ const Picture& picture_48() {
 // [x, x + 1) x [y, y + 1)): what other sizes sample, so they keep the picture's proportions.
 uint32_t colour_at(double u, double v) {
     const double board_end = board_origin + cells * cell_size;
-    if (u < board_origin - 1 || v < board_origin - 1 || u >= board_end + 1 || v >= board_end + 1) return transparent;
+    if (u < board_origin - 1 || v < board_origin - 1 || u >= board_end + 1 || v >= board_end + 1)
+        return transparent;
     if (u < board_origin || v < board_origin || u >= board_end || v >= board_end) return frame;
     const int column = static_cast<int>((u - board_origin) / cell_size);
     const int row = static_cast<int>((v - board_origin) / cell_size);
@@ -127,7 +139,8 @@ std::vector<uint32_t> draw_at_size(int size) {
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(size) * size);
     if (size == icon_size) {
-        for (const auto& row : picture_48()) pixels.insert(pixels.end(), row.begin(), row.end());
+        for (const auto& row : picture_48())
+            pixels.insert(pixels.end(), row.begin(), row.end());
         return pixels;
     }
     constexpr int samples = 8;
@@ -140,8 +153,8 @@ std::vector<uint32_t> draw_at_size(int size) {
             double blue = 0;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
-                    const uint32_t colour =
-                        colour_at((x + (sx + 0.5) / samples) * scale, (y + (sy + 0.5) / samples) * scale);
+                    const uint32_t colour = colour_at((x + (sx + 0.5) / samples) * scale,
+                                                      (y + (sy + 0.5) / samples) * scale);
                     const double a = (colour >> 24) / 255.0;
                     alpha += a;
                     red += a * ((colour >> 16) & 0xFF);
@@ -156,8 +169,9 @@ std::vector<uint32_t> draw_at_size(int size) {
             const auto channel = [](double value) {
                 return static_cast<uint32_t>(std::clamp(static_cast<int>(value + 0.5), 0, 255));
             };
-            pixels.push_back(channel(alpha * 255 / (samples * samples)) << 24 | channel(red / alpha) << 16 |
-                             channel(green / alpha) << 8 | channel(blue / alpha));
+            pixels.push_back(channel(alpha * 255 / (samples * samples)) << 24 |
+                             channel(red / alpha) << 16 | channel(green / alpha) << 8 |
+                             channel(blue / alpha));
         }
     }
     return pixels;
@@ -184,28 +198,28 @@ std::vector<uint8_t> icon_file(const Picture& picture) {
     constexpr uint32_t directory_bytes = 6 + 16;
 
     std::vector<uint8_t> out;
-    put16(out, 0);                 // reserved
-    put16(out, 1);                 // an icon
-    put16(out, 1);                 // one image
-    out.push_back(icon_size);      // width
-    out.push_back(icon_size);      // height
-    out.push_back(0);              // no palette
-    out.push_back(0);              // reserved
-    put16(out, 1);                 // planes
-    put16(out, 32);                // bits per pixel
+    put16(out, 0);            // reserved
+    put16(out, 1);            // an icon
+    put16(out, 1);            // one image
+    out.push_back(icon_size); // width
+    out.push_back(icon_size); // height
+    out.push_back(0);         // no palette
+    out.push_back(0);         // reserved
+    put16(out, 1);            // planes
+    put16(out, 32);           // bits per pixel
     put32(out, image_bytes);
-    put32(out, directory_bytes);   // where the image starts
+    put32(out, directory_bytes); // where the image starts
 
     put32(out, header_size);
-    put32(out, icon_size);         // width
-    put32(out, icon_size * 2);     // height of colour rows and mask together
-    put16(out, 1);                 // planes
-    put16(out, 32);                // bits per pixel
-    put32(out, 0);                 // uncompressed
+    put32(out, icon_size);     // width
+    put32(out, icon_size * 2); // height of colour rows and mask together
+    put16(out, 1);             // planes
+    put16(out, 32);            // bits per pixel
+    put32(out, 0);             // uncompressed
     put32(out, colour_bytes + mask_bytes);
-    put32(out, 0);                 // no resolution
+    put32(out, 0); // no resolution
     put32(out, 0);
-    put32(out, 0);                 // no palette
+    put32(out, 0); // no palette
     put32(out, 0);
 
     for (int y = icon_size - 1; y >= 0; --y) {
@@ -230,7 +244,8 @@ std::vector<uint8_t> icon_file(const Picture& picture) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string usage = "usage: icon_generator output.ico\n       icon_generator --png SIZE output.png\n";
+    const std::string usage =
+        "usage: icon_generator output.ico\n       icon_generator --png SIZE output.png\n";
     std::vector<uint8_t> bytes;
     const char* output = nullptr;
     if (argc == 2) {
@@ -239,7 +254,8 @@ int main(int argc, char** argv) {
     } else if (argc == 4 && std::string(argv[1]) == "--png") {
         const int size = std::atoi(argv[2]);
         if (size < 8 || size > 1024) {
-            std::cerr << "icon_generator: the size must be 8 to 1024 pixels, not \"" << argv[2] << "\"\n";
+            std::cerr << "icon_generator: the size must be 8 to 1024 pixels, not \"" << argv[2]
+                      << "\"\n";
             return 2;
         }
         bytes = png_file::encode(size, size, draw_at_size(size), true);
@@ -249,7 +265,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
         std::cerr << "icon_generator: cannot write " << output << '\n';

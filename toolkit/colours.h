@@ -7,18 +7,9 @@
 
 #include <cstdint>
 
-#include "win32/win32_api.h"
+#include "toolkit/colour_kinds.h"
 #include "toolkit/gadget_windows.h"
-
-// Colour kinds when setting: 1 background, 2 text colour, 3 both.
-// When querying: 1 background and 2 text colour by gadget number, 3 and 4 the same by window.
-enum ColourKind : int32_t {
-    colour_background = 1,
-    colour_text = 2,
-    colour_both = 3,
-    colour_text_of_window = 4,
-};
-constexpr int32_t colour_background_of_window = 3;
+#include "win32/win32_api.h"
 
 // What apply_class_colours did: 0 nothing further, 1 the control coloured itself, 2 a scroll
 // bar, 3 a combo box, 4 a compound gadget (its record is keyed by its inner window).

@@ -138,12 +138,15 @@ void translate_parent_notify(const CapturedMessage& captured) {
     set_cursor(captured.lParam);
 }
 
-void translate_button(const CapturedMessage& captured, bool down) {
+enum class ButtonChange { down, up };
+
+void translate_button(const CapturedMessage& captured, ButtonChange change) {
     if (property_is_one(captured.window, "panelevent")) return;
     event_state.code = static_cast<int32_t>(captured.message);
     event_state.source = captured.window;
     // A click relayed by the window procedure carries lParam -1 and a number in wParam.
-    if (down && captured.lParam == -1) event_state.item = static_cast<int32_t>(captured.wParam);
+    if (change == ButtonChange::down && captured.lParam == -1)
+        event_state.item = static_cast<int32_t>(captured.wParam);
     event_state.detail = static_cast<int32_t>(captured.wParam);
     set_cursor(captured.lParam);
 }
@@ -179,12 +182,12 @@ void translate(const CapturedMessage& captured) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        translate_button(captured, true);
+        translate_button(captured, ButtonChange::down);
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        translate_button(captured, false);
+        translate_button(captured, ButtonChange::up);
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -246,8 +249,12 @@ int32_t poll_event() {
     return event_state.code;
 }
 
+// Sleeps only while nothing at all waits. WaitMessage would also sleep with messages in hand:
+// with messages still on the stack, or with messages in the queue that were looked at
+// already (a menu session looks at the queue after posting the chosen command).
 int32_t wait_for_event() {
-    WaitMessage();
+    if (captured_messages().depth == 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return poll_event();
 }
 

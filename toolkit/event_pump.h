@@ -12,7 +12,7 @@ constexpr int32_t gadget_event = 1025;
 constexpr int32_t menu_event = 1026;
 constexpr int32_t close_event = 16;
 
-int32_t wait_for_event(); // sleeps until new input, then polls once
+int32_t wait_for_event(); // sleeps while nothing waits, then polls once
 int32_t poll_event();     // never blocks; 0 when nothing is there
 
 // Registers or replaces the accelerator table of one top-level window. Returns 1.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "win32/win32_api.h"
 #include "toolkit/gadget_windows.h"
+#include "win32/win32_api.h"
 
 // Releases whatever gadget holds the number, then records (number, window). Returns 1.
 int32_t register_gadget(RegistryKey gadget, HWND window);

@@ -9,6 +9,21 @@
 
 namespace {
 
+// What the last notifications said, for the program to ask later.
+struct NotifyDetails {
+    int32_t notify_gadget = 0;
+    int32_t item = 0;
+    int32_t sub_item = 0;
+    int32_t column = -1;
+    int32_t key_flags = 0;
+    int32_t tree_gadget = 0;
+    HTREEITEM tree_item = nullptr;
+    int32_t consumed = 0;
+};
+
+// A notification code without a name of its own, whose record is read as a list view's.
+constexpr UINT unnamed_list_view_notification = NM_FIRST - 9;
+
 // Process-wide: notifications of every window feed the one pump of the thread. The column
 // starts at -1 by constant initialisation, before any code of the program runs.
 NotifyDetails notify_details;
@@ -45,9 +60,6 @@ void supply_tooltip_text(HWND window, const NMHDR* header) {
 
 } // namespace
 
-const NotifyDetails& current_notify_details() {
-    return notify_details;
-}
 int32_t notify_consumed() {
     return notify_details.consumed;
 }
@@ -87,8 +99,8 @@ void translate_notification(HWND window, const NMHDR* header) {
     if (header == nullptr) return;
     const int32_t sender = classify_control(header->hwndFrom);
     const auto identifier = static_cast<int32_t>(header->idFrom);
-    switch (static_cast<int32_t>(header->code)) {
-    case -2: // NM_CLICK
+    switch (header->code) {
+    case NM_CLICK:
         notify_details.notify_gadget = identifier;
         // Only a list view sends the full item-activation record; shorter records of
         // other senders leave the item fields as they were.
@@ -104,17 +116,17 @@ void translate_notification(HWND window, const NMHDR* header) {
             send_gadget_command(window, header->idFrom);
         }
         break;
-    case -5: // NM_RCLICK
+    case NM_RCLICK:
         if (sender == control_tab) {
             notify_details.notify_gadget = identifier;
             SendMessageA(window, WM_RBUTTONDOWN, 0, 0);
         }
         break;
-    case -3: // NM_DBLCLK
+    case NM_DBLCLK:
         SendMessageA(window, WM_LBUTTONDBLCLK, 0, 0);
         if (sender == control_list_view) notify_details.notify_gadget = identifier;
         break;
-    case -108: { // LVN_COLUMNCLICK
+    case LVN_COLUMNCLICK: {
         const auto* list = reinterpret_cast<const NMLISTVIEW*>(header);
         notify_details.notify_gadget = identifier;
         notify_details.column = list->iSubItem;
@@ -124,30 +136,30 @@ void translate_notification(HWND window, const NMHDR* header) {
         send_gadget_command(window, header->idFrom);
         break;
     }
-    case -9: { // read as a list-view record
+    case unnamed_list_view_notification: {
         const auto* list = reinterpret_cast<const NMLISTVIEW*>(header);
         notify_details.column = list->iSubItem;
         notify_details.item = list->iItem;
         break;
     }
-    case -402: { // TVN_SELCHANGEDA
+    case TVN_SELCHANGEDA: {
         const auto* tree = reinterpret_cast<const NMTREEVIEWA*>(header);
         notify_details.consumed = 1;
         notify_details.tree_gadget = identifier;
         notify_details.tree_item = tree->itemNew.hItem;
         break;
     }
-    case -520: // TTN_NEEDTEXTA
+    case TTN_NEEDTEXTA:
         supply_tooltip_text(window, header);
         break;
-    case -551: // TCN_SELCHANGE
+    case TCN_SELCHANGE:
         if (HWND page = current_tab_page(header->hwndFrom); page != nullptr) {
             ShowWindow(page, SW_SHOWNORMAL);
         }
         notify_details.consumed = 1;
         send_gadget_command(window, header->idFrom);
         break;
-    case -552: // TCN_SELCHANGING
+    case TCN_SELCHANGING:
         if (HWND page = current_tab_page(header->hwndFrom); page != nullptr) {
             ShowWindow(page, SW_HIDE);
         }

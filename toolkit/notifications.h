@@ -9,19 +9,6 @@
 
 #include "win32/win32_api.h"
 
-// What the last notifications said, for the program to ask later.
-struct NotifyDetails {
-    int32_t notify_gadget = 0;
-    int32_t item = 0;
-    int32_t sub_item = 0;
-    int32_t column = -1;
-    int32_t key_flags = 0;
-    int32_t tree_gadget = 0;
-    HTREEITEM tree_item = nullptr;
-    int32_t consumed = 0;
-};
-const NotifyDetails& current_notify_details();
-
 // The step of the window procedure for WM_NOTIFY; `header` may be none.
 void translate_notification(HWND window, const NMHDR* header);
 
@@ -29,7 +16,8 @@ void translate_notification(HWND window, const NMHDR* header);
 int32_t notify_consumed();
 void clear_notify_consumed();
 
-// Accessors; the "take" ones reset what they read.
+// What the last notifications said, for the program to ask later; the "take" ones reset
+// what they read.
 int32_t take_notify_gadget();
 int32_t notify_item();
 int32_t notify_subitem();

@@ -12,13 +12,9 @@ namespace {
 // Process-wide because every new gadget of every window takes it, whoever chose it.
 HFONT default_gadget_font = nullptr;
 
-constexpr uint32_t child_visible = 0x50000000; // WS_CHILD | WS_VISIBLE
+constexpr uint32_t child_visible = WS_CHILD | WS_VISIBLE;
 
 } // namespace
-
-HFONT default_font_of_gadgets() {
-    return default_gadget_font;
-}
 
 HWND create_text_gadget(int32_t gadget, int32_t x, int32_t y, int32_t width, int32_t height,
                         const std::string& text, uint32_t style) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "win32/win32_api.h"
 #include "toolkit/gadget_windows.h"
+#include "win32/win32_api.h"
 
 // The colours of a new static-text gadget: light grey background, black text.
 constexpr uint32_t default_gadget_background = 0xF0F0F0;
@@ -26,6 +26,3 @@ std::string text_from_chars(const char* buffer, int32_t count);
 constexpr intptr_t choose_for_new_gadgets = -1;
 constexpr intptr_t no_chosen_font = -1;
 LRESULT choose_gadget_font(RegistryKey gadget, intptr_t font);
-
-// The font given to each new static-text gadget; none means the platform's standard font.
-HFONT default_font_of_gadgets();

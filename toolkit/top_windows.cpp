@@ -26,7 +26,8 @@ std::string time_of_day() {
 
 void report_failed_registration(DWORD error) {
     // The line ends in a carriage return and a line feed.
-    std::printf("RegisterClassEx() failed, error: %lu%s", static_cast<unsigned long>(error), console_line_end);
+    std::printf("RegisterClassEx() failed, error: %lu%s", static_cast<unsigned long>(error),
+                console_line_end);
     std::fflush(stdout);
 }
 

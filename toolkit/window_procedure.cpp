@@ -2,6 +2,7 @@
 #include "toolkit/window_procedure.h"
 
 #include "toolkit/colours.h"
+#include "toolkit/control_classes.h"
 #include "toolkit/notifications.h"
 
 namespace {
@@ -41,6 +42,16 @@ void capture(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                                                                      lParam};
 }
 
+// Moves the scroll-bar control `control` to `position`; false when the source is no
+// scroll-bar control: none at all (the window's own bars name no control) or a control of
+// another kind. SetScrollPos cannot tell: it returns the previous position, and a bar at 0
+// answers 0 although it moved.
+bool set_control_position(HWND control, int position) {
+    if (classify_control(control) != control_scroll_bar) return false;
+    SetScrollPos(control, SB_CTL, position, TRUE);
+    return true;
+}
+
 void scroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int axis = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
     HWND control = handle_of<HWND>(lParam);
@@ -51,9 +62,7 @@ void scroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
         const int position = HIWORD(wParam);
-        if (SetScrollPos(control, SB_CTL, position, TRUE) == 0) {
-            SetScrollPos(window, axis, position, TRUE);
-        }
+        if (!set_control_position(control, position)) SetScrollPos(window, axis, position, TRUE);
         return;
     }
     case SB_LINEDOWN:
@@ -71,7 +80,7 @@ void scroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return;
     }
-    if (SetScrollPos(control, SB_CTL, GetScrollPos(control, SB_CTL) + change, TRUE) == 0) {
+    if (!set_control_position(control, GetScrollPos(control, SB_CTL) + change)) {
         SetScrollPos(window, axis, GetScrollPos(window, axis) + change, TRUE);
     }
 }

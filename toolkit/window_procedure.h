@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "win32/win32_api.h"
 #include "toolkit/gadget_windows.h"
+#include "win32/win32_api.h"
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WNDPROC window_procedure_address();

@@ -18,7 +18,9 @@
 // The line end printed to standard output: in text mode Windows adds the carriage return.
 constexpr const char* console_line_end = "\n";
 
-inline bool local_time(const std::time_t* time, std::tm* local) { return localtime_s(local, time) == 0; }
+inline bool local_time(const std::time_t* time, std::tm* local) {
+    return localtime_s(local, time) == 0;
+}
 
 #else
 
@@ -26,7 +28,8 @@ inline bool local_time(const std::time_t* time, std::tm* local) { return localti
 #define TIRREL_EXPORT __attribute__((visibility("default")))
 
 // The "A" calls of our own layer take UTF-8 as they are.
-inline BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char* text) {
+inline BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item,
+                             const char* text) {
     return InsertMenuA(menu, position, flags, item, text);
 }
 inline BOOL append_menu_utf8(HMENU menu, UINT flags, UINT_PTR item, const char* text) {
@@ -37,6 +40,8 @@ inline BOOL append_menu_utf8(HMENU menu, UINT flags, UINT_PTR item, const char* 
 // writes them.
 constexpr const char* console_line_end = "\r\n";
 
-inline bool local_time(const std::time_t* time, std::tm* local) { return localtime_r(time, local) != nullptr; }
+inline bool local_time(const std::time_t* time, std::tm* local) {
+    return localtime_r(time, local) != nullptr;
+}
 
 #endif

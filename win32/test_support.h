@@ -19,14 +19,17 @@ enum class MouseButton { left, right, middle };
 void mouse_move(HWND window, int x, int y);
 void mouse_down(HWND window, int x, int y, MouseButton button = MouseButton::left);
 void mouse_up(HWND window, int x, int y, MouseButton button = MouseButton::left);
-void click(HWND window, int x, int y); // left button down and up at one point
-void click_screen(int x, int y);       // left button down and up at a screen point
-void key_press(HWND window, uint32_t virtual_key);      // down and up
-void request_close(HWND top_level_window); // the caption's close button
+void click(HWND window, int x, int y);             // left button down and up at one point
+void click_screen(int x, int y);                   // left button down and up at a screen point
+void key_press(HWND window, uint32_t virtual_key); // down and up
+void request_close(HWND top_level_window);         // the caption's close button
 
 // Where an item of a menu shown on `window` is, or will be once its menu is opened through
 // its parents, as a screen point at the item's centre. False when there is no such item.
 bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_point);
+
+// True while a menu of this program is open (the menu bar or a drop-down is being tracked).
+bool menu_open();
 
 // The colour (0x00BBGGRR) shown at a client point of `window`, as last painted.
 uint32_t read_pixel(HWND window, int x, int y);
@@ -39,16 +42,10 @@ struct BeepRecord {
 };
 std::vector<BeepRecord> take_beeps();
 
-// Called when the program waits for input (WaitMessage) and nothing is pending. It may inject
-// input; if it injects none, the wait returns anyway, so nothing ever hangs. An empty function
-// removes the handler.
+// Called when the program waits for input (WaitMessage, or MsgWaitForMultipleObjectsEx without
+// a time limit and with no handles) and the wait would block. It may inject input; if it injects
+// none, the wait returns anyway (MsgWaitForMultipleObjectsEx with WAIT_TIMEOUT), so nothing
+// ever hangs. An empty function removes the handler.
 void set_idle_handler(std::function<void()> handler);
-
-// For idle handlers that stand for a person: when messages are still queued that the program's
-// wait no longer wakes for (a wait wakes only for what arrived since the program last looked at
-// its queue, and a menu session looks after it posts the chosen command), posts a message that
-// wakes it and returns true; the handler should then return and let the program take them.
-// False when nothing is queued.
-bool wake_for_queued_messages();
 
 } // namespace test_support

@@ -29,13 +29,19 @@ std::vector<Beep> take_beeps() {
     return beeps;
 }
 
-void set_idle_handler(std::function<void()> handler) { state().idle_handler = std::move(handler); }
+void set_idle_handler(std::function<void()> handler) {
+    state().idle_handler = std::move(handler);
+}
 
-void note_input_injected() { ++state().injected; }
+void note_input_injected() {
+    ++state().injected;
+}
 
 } // namespace headless_display
 
-DisplaySize display_screen_size() { return DisplaySize{1920, 1080}; }
+DisplaySize display_screen_size() {
+    return DisplaySize{1920, 1080};
+}
 
 void display_window_created(DisplayWindow, Framebuffer*, int, int) {}
 
@@ -49,9 +55,9 @@ void display_window_destroyed(DisplayWindow) {}
 
 void display_present(DisplayWindow, const DisplayRect&) {}
 
-bool display_wait_for_input(bool block) {
+bool display_wait_for_input(DisplayWait wait) {
     auto& state = headless_display::state();
-    if (!block || !state.idle_handler || state.in_idle_handler) return false;
+    if (wait != DisplayWait::block || !state.idle_handler || state.in_idle_handler) return false;
     uint64_t before = state.injected;
     state.in_idle_handler = true;
     // A copy: the handler may replace itself.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
@@ -50,14 +51,59 @@ ShownWindow* find_window(Uint32 id) {
     return nullptr;
 }
 
-// Ends the program with the reason on standard error; where the display is what is missing,
-// also how to get one.
-[[noreturn]] void fail_without_display(const char* reason, bool display_missing = false) {
+// Ends the program with the reason on standard error, and with advice: how to get a display
+// where none is named, what to check where the named one cannot be opened.
+enum class DisplayAdvice { none, virtual_screen, check_server };
+
+[[noreturn]] void fail_without_display(const char* reason,
+                                       DisplayAdvice advice = DisplayAdvice::none) {
     std::fprintf(stderr, "Tirrel cannot open its window: %s\n", reason);
-    if (display_missing)
-        std::fprintf(stderr, "Start it from a desktop session, or on a virtual screen with xvfb-run "
-                             "(Debian package xvfb): xvfb-run -a tirrel\n");
+    if (advice == DisplayAdvice::virtual_screen)
+        std::fprintf(stderr,
+                     "Start it from a desktop session, or on a virtual screen with xvfb-run "
+                     "(Debian package xvfb): xvfb-run -a tirrel\n");
+    if (advice == DisplayAdvice::check_server)
+        std::fprintf(stderr,
+                     "Check that the display server is running and that this user may use it, or "
+                     "name another display.\n");
     std::exit(1);
+}
+
+bool is_set(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The video start failed, or fell back to a driver that shows nothing, although a display is
+// named: names the display and gives SDL's reason. SDL's own message after a fallback speaks of
+// the fallback, so the driver for the named display is started once more, alone, for its reason.
+[[noreturn]] void fail_on_named_display(const char* requested_driver) {
+    struct Named {
+        const char* variable;
+        const char* driver;
+    };
+    const Named named[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    std::string displays;
+    std::string driver = requested_driver != nullptr ? requested_driver : "";
+    for (const Named& candidate : named) {
+        if (!is_set(candidate.variable)) continue;
+        if (!displays.empty()) displays += " or ";
+        displays +=
+            std::string("\"") + SDL_getenv(candidate.variable) + "\" (" + candidate.variable + ")";
+        if (driver.empty()) driver = candidate.driver;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ClearError();
+    std::string reason = "unknown";
+    if (SDL_VideoInit(driver.c_str()) != 0) {
+        const char* error = SDL_GetError();
+        if (error != nullptr && error[0] != '\0') reason = error;
+    }
+    const std::string message = displays.empty()
+                                    ? "the video driver \"" + driver + "\" did not start: " + reason
+                                    : "cannot open the display " + displays + ": " + reason;
+    fail_without_display(message.c_str(), displays.empty() ? DisplayAdvice::virtual_screen
+                                                           : DisplayAdvice::check_server);
 }
 
 // Window titles are UTF-8; X needs a UTF-8 character type to pass them on unchanged.
@@ -94,31 +140,49 @@ void start_video() {
     const int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (without_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!own_compose_table) unsetenv("XCOMPOSEFILE");
-    if (video != 0) fail_without_display(SDL_GetError(), true);
+    const bool display_named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (video != 0) {
+        if (display_named || requested != nullptr) fail_on_named_display(requested);
+        fail_without_display(SDL_GetError(), DisplayAdvice::virtual_screen);
+    }
     // With no display SDL falls back to drivers that show nothing; an invisible game is no use
     // unless someone asked for one by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    if (invisible && (requested == nullptr || driver == nullptr || std::strcmp(requested, driver) != 0))
-        fail_without_display("no display found (DISPLAY and WAYLAND_DISPLAY name none)", true);
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                           std::strcmp(driver, "dummy") == 0;
+    if (invisible &&
+        (requested == nullptr || driver == nullptr || std::strcmp(requested, driver) != 0)) {
+        if (display_named) fail_on_named_display(nullptr);
+        fail_without_display("no display found (DISPLAY and WAYLAND_DISPLAY name none)",
+                             DisplayAdvice::virtual_screen);
+    }
     started = true;
 }
 
 void present_area(ShownWindow& shown, const DisplayRect& area) {
     Framebuffer* framebuffer = shown.framebuffer;
     if (!shown.shown || framebuffer == nullptr || framebuffer->pixels.empty()) return;
+    // A person can make the window larger than any framebuffer for a moment, until the subset
+    // sets it back to the size it allows: no surface is asked for then, as SDL's surface of such
+    // a window would take gigabytes and its size computation overflows.
+    int window_width = 0;
+    int window_height = 0;
+    SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
+    if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
     SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
     if (target == nullptr) return;
-    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
+    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
+                  static_cast<int>(area.right - area.left),
                   static_cast<int>(area.bottom - area.top)};
-    const SDL_Rect whole{0, 0, std::min(framebuffer->width, target->w), std::min(framebuffer->height, target->h)};
+    const SDL_Rect whole{0, 0, std::min(framebuffer->width, target->w),
+                         std::min(framebuffer->height, target->h)};
     if (!SDL_IntersectRect(&rect, &whole, &rect)) return;
     // The framebuffer's 0x00RRGGBB pixels are SDL's RGB888; the blit converts if the window
     // surface differs.
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(framebuffer->pixels.data(), framebuffer->width, framebuffer->height, 32,
-                                           framebuffer->width * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        framebuffer->pixels.data(), framebuffer->width, framebuffer->height, 32,
+        framebuffer->width * 4, SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) return;
     SDL_Rect destination = rect;
     SDL_BlitSurface(source, &rect, target, &destination);
@@ -136,7 +200,8 @@ void present_all(ShownWindow& shown) {
 // (display_window_moved) is not echoed back to SDL.
 void follow_window_manager(ShownWindow& shown, int x, int y, int width, int height) {
     DisplayEvent event;
-    event.kind = width != shown.width || height != shown.height ? InputKind::window_resized : InputKind::window_moved;
+    event.kind = width != shown.width || height != shown.height ? InputKind::window_resized
+                                                                : InputKind::window_moved;
     event.window = shown.window;
     event.point = DisplayPoint{x, y};
     event.size = DisplaySize{width, height};
@@ -157,10 +222,17 @@ DisplayEvent event_for(Uint32 window_id, InputKind kind) {
 
 bool button_of(Uint8 sdl_button, InputButton* button) {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: *button = InputButton::left; return true;
-    case SDL_BUTTON_RIGHT: *button = InputButton::right; return true;
-    case SDL_BUTTON_MIDDLE: *button = InputButton::middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+        *button = InputButton::left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        *button = InputButton::right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        *button = InputButton::middle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -180,9 +252,11 @@ bool handle_window_event(const SDL_WindowEvent& window_event) {
         return true;
     case SDL_WINDOWEVENT_MOVED:
         if (window_event.data1 == shown->x && window_event.data2 == shown->y) return false;
-        follow_window_manager(*shown, window_event.data1, window_event.data2, shown->width, shown->height);
+        follow_window_manager(*shown, window_event.data1, window_event.data2, shown->width,
+                              shown->height);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -197,9 +271,9 @@ bool handle_event(const SDL_Event& sdl_event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        DisplayEvent event = event_for(sdl_event.button.windowID, sdl_event.type == SDL_MOUSEBUTTONDOWN
-                                                                    ? InputKind::button_down
-                                                                    : InputKind::button_up);
+        DisplayEvent event = event_for(
+            sdl_event.button.windowID,
+            sdl_event.type == SDL_MOUSEBUTTONDOWN ? InputKind::button_down : InputKind::button_up);
         if (!button_of(sdl_event.button.button, &event.button)) return false;
         event.point = {sdl_event.button.x, sdl_event.button.y};
         display_report(event);
@@ -211,7 +285,8 @@ bool handle_event(const SDL_Event& sdl_event) {
         int y = 0;
         SDL_GetMouseState(&x, &y);
         event.point = {x, y};
-        const int steps = sdl_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl_event.wheel.y : sdl_event.wheel.y;
+        const int steps = sdl_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl_event.wheel.y
+                                                                              : sdl_event.wheel.y;
         event.wheel_delta = steps * 120;
         if (event.wheel_delta == 0) return false;
         display_report(event);
@@ -220,14 +295,16 @@ bool handle_event(const SDL_Event& sdl_event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         DisplayEvent event =
-            event_for(sdl_event.key.windowID, sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
+            event_for(sdl_event.key.windowID,
+                      sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
         event.key = sdl_backend::display_key_of(sdl_event.key.keysym.sym);
         event.modifiers = sdl_backend::modifiers_of(sdl_event.key.keysym.mod);
         if (event.key == key_none) return false;
         display_report(event);
         return true;
     }
-    case SDL_WINDOWEVENT: return handle_window_event(sdl_event.window);
+    case SDL_WINDOWEVENT:
+        return handle_window_event(sdl_event.window);
     case SDL_QUIT: {
         // A signal asked the program to end: close its windows as their close buttons would.
         bool delivered = false;
@@ -239,7 +316,8 @@ bool handle_event(const SDL_Event& sdl_event) {
             }
         return delivered;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -252,7 +330,8 @@ DisplaySize display_screen_size() {
     return DisplaySize{mode.w, mode.h};
 }
 
-void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x, int screen_y) {
+void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x,
+                            int screen_y) {
     start_video();
     ShownWindow shown;
     shown.window = window;
@@ -265,6 +344,9 @@ void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int 
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (shown.sdl_window == nullptr) fail_without_display(SDL_GetError());
     shown.id = SDL_GetWindowID(shown.sdl_window);
+    // Window managers that honour the hint never make the window larger than a framebuffer can
+    // be; the subset sets back any size beyond its own limits.
+    SDL_SetWindowMaximumSize(shown.sdl_window, Framebuffer::max_side, Framebuffer::max_side);
     shown_windows.push_back(shown);
 }
 
@@ -298,7 +380,8 @@ void display_window_moved(DisplayWindow window, int screen_x, int screen_y, int 
 }
 
 void display_window_titled(DisplayWindow window, const char* title) {
-    if (ShownWindow* shown = find_window(window)) SDL_SetWindowTitle(shown->sdl_window, title != nullptr ? title : "");
+    if (ShownWindow* shown = find_window(window))
+        SDL_SetWindowTitle(shown->sdl_window, title != nullptr ? title : "");
 }
 
 void display_window_destroyed(DisplayWindow window) {
@@ -312,20 +395,24 @@ void display_present(DisplayWindow window, const DisplayRect& area) {
     if (ShownWindow* shown = find_window(window)) present_area(*shown, area);
 }
 
-bool display_wait_for_input(bool block) {
+bool display_wait_for_input(DisplayWait wait) {
     start_video();
     bool delivered = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
+    while (SDL_PollEvent(&event))
+        delivered = handle_event(event) || delivered;
     // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
     // window costs no processor time. Events that mean nothing to the program (focus, the
     // pointer entering) do not end the wait.
-    while (block && !delivered) {
+    while (wait == DisplayWait::block && !delivered) {
         if (!SDL_WaitEvent(&event)) return false;
         delivered = handle_event(event);
-        while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
+        while (SDL_PollEvent(&event))
+            delivered = handle_event(event) || delivered;
     }
     return delivered;
 }
 
-void display_beep(uint32_t frequency, uint32_t duration) { sdl_backend::play_tone(frequency, duration); }
+void display_beep(uint32_t frequency, uint32_t duration) {
+    sdl_backend::play_tone(frequency, duration);
+}

@@ -19,7 +19,7 @@ constexpr double ramp_seconds = 0.004;
 // SDL cannot stop it. A missing sound device is normal for a beep, so standard error is
 // pointed at /dev/null while the audio system looks for a device, and restored afterwards.
 class QuietStandardError {
-public:
+  public:
     QuietStandardError() {
         fflush(stderr);
         saved_ = dup(STDERR_FILENO);
@@ -35,7 +35,7 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -133,10 +133,17 @@ bool report_queued_event() {
     if (web_take_event(fields) == 0) return false;
     DisplayEvent event;
     switch (fields[0]) {
-    case 0: event.kind = InputKind::mouse_move; break;
-    case 1: event.kind = InputKind::button_down; break;
-    case 2: event.kind = InputKind::button_up; break;
-    default: return true; // nothing this backend knows: dropped
+    case 0:
+        event.kind = InputKind::mouse_move;
+        break;
+    case 1:
+        event.kind = InputKind::button_down;
+        break;
+    case 2:
+        event.kind = InputKind::button_up;
+        break;
+    default:
+        return true; // nothing this backend knows: dropped
     }
     const State& s = state();
     event.point = DisplayPoint{fields[2], fields[3]};
@@ -149,7 +156,9 @@ bool report_queued_event() {
         event.point.x += s.origin_x;
         event.point.y += s.origin_y;
     }
-    event.button = fields[4] == 2 ? InputButton::right : fields[4] == 1 ? InputButton::middle : InputButton::left;
+    event.button = fields[4] == 2   ? InputButton::right
+                   : fields[4] == 1 ? InputButton::middle
+                                    : InputButton::left;
     display_report(event);
     return true;
 }
@@ -158,9 +167,12 @@ bool report_queued_event() {
 
 // The screen the headless backend reports too, so that windows and menus are laid out as in
 // the desktop builds' tests.
-DisplaySize display_screen_size() { return DisplaySize{1920, 1080}; }
+DisplaySize display_screen_size() {
+    return DisplaySize{1920, 1080};
+}
 
-void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x, int screen_y) {
+void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x,
+                            int screen_y) {
     State& s = state();
     if (s.windows.empty()) {
         s.origin_x = screen_x;
@@ -193,7 +205,9 @@ void display_window_moved(DisplayWindow window, int screen_x, int screen_y, int,
     }
 }
 
-void display_window_titled(DisplayWindow, const char* title) { web_window_titled(title); }
+void display_window_titled(DisplayWindow, const char* title) {
+    web_window_titled(title);
+}
 
 void display_window_destroyed(DisplayWindow window) {
     auto& windows = state().windows;
@@ -243,4 +257,6 @@ bool display_wait_for_input(bool block) {
     }
 }
 
-void display_beep(uint32_t frequency, uint32_t duration) { web_beep(frequency, duration); }
+void display_beep(uint32_t frequency, uint32_t duration) {
+    web_beep(frequency, duration);
+}

@@ -1,5 +1,5 @@
-// The board's conventions in one place: cell codes, gadget numbering, cell positions and
-// the colours a cell is painted in.
+// The board's conventions in one place: cell codes, gadget numbering and the colours a cell
+// is painted in. Where the cells sit in the window: game/window/board_geometry.h.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,6 @@ namespace board {
 constexpr int32_t empty_cell = 0;
 constexpr int32_t human_side = 1;    // shows "X"
 constexpr int32_t computer_side = 2; // shows "O"
-
-constexpr int32_t cell_size = 20;    // pixels, both ways
-constexpr int32_t origin_left = 2;   // client position of cell (0, 0)
-constexpr int32_t origin_top = 8;
 
 // Colours are COLORREF values, 0x00BBGGRR.
 constexpr uint32_t even_background = 0xF1F1F1; // x + y even: light grey
@@ -28,24 +24,20 @@ struct Cell {
 };
 
 // Cells are numbered row by row from 1; the numbers are the cells' gadget numbers.
-constexpr int32_t gadget_of(int32_t x, int32_t y, int32_t max_x) { return x + y * (max_x + 1) + 1; }
+constexpr int32_t gadget_of(int32_t x, int32_t y, int32_t max_x) {
+    return x + y * (max_x + 1) + 1;
+}
 
 constexpr Cell cell_of(int32_t gadget, int32_t max_x) {
     return {(gadget - 1) % (max_x + 1), (gadget - 1) / (max_x + 1)};
 }
 
-constexpr int32_t cell_count(int32_t max_x) { return (max_x + 1) * (max_x + 1); }
-
-constexpr int32_t cell_left(int32_t x) { return x * cell_size + origin_left; }
-constexpr int32_t cell_top(int32_t y) { return y * cell_size + origin_top; }
+constexpr int32_t cell_count(int32_t max_x) {
+    return (max_x + 1) * (max_x + 1);
+}
 
 constexpr uint32_t background_of(int32_t x, int32_t y) {
     return (x + y) % 2 == 0 ? even_background : odd_background;
 }
-
-// The window's outer size for a board whose last index is max_x: frame, caption and menu
-// bar take 40 across and 95 down beside the cells.
-constexpr int32_t window_width(int32_t max_x) { return max_x * cell_size + 40; }
-constexpr int32_t window_height(int32_t max_x) { return max_x * cell_size + 95; }
 
 } // namespace board

@@ -19,7 +19,8 @@ int32_t window_value(const Tirrel& game, int32_t side, int32_t x0, int32_t y0, i
     if (own == 1) own = 0;
     if (own == 5) return side == 2 ? 10000 : 1000;
     int32_t value = game.BASE;
-    for (int32_t i = 0; i < own; ++i) value *= game.BASE;
+    for (int32_t i = 0; i < own; ++i)
+        value *= game.BASE;
     return value;
 }
 

@@ -20,10 +20,14 @@ constexpr int32_t content_count = 5 * foreign_unit + 1;
 
 int32_t content_of(int32_t mark) {
     switch (mark) {
-    case 0: return 0;
-    case 1: return human_unit;
-    case 2: return computer_unit;
-    default: return foreign_unit;
+    case 0:
+        return 0;
+    case 1:
+        return human_unit;
+    case 2:
+        return computer_unit;
+    default:
+        return foreign_unit;
     }
 }
 
@@ -39,7 +43,8 @@ uint32_t value_for(int32_t side, int32_t own, int32_t other, int32_t base) {
     if (n == 1) n = 0;
     if (n == 5) return side == 2 ? 10000u : 1000u;
     uint32_t value = static_cast<uint32_t>(base);
-    for (int32_t i = 0; i < n; ++i) value *= static_cast<uint32_t>(base);
+    for (int32_t i = 0; i < n; ++i)
+        value *= static_cast<uint32_t>(base);
     return value;
 }
 
@@ -68,7 +73,8 @@ void add_line(const int32_t (&content)[20][20], const std::array<WindowValue, co
               Accumulator& sums, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t length) {
     if (length < 5) return;
     int32_t window = 0;
-    for (int32_t k = 0; k < 5; ++k) window += content[x + k * dx][y + k * dy];
+    for (int32_t k = 0; k < 5; ++k)
+        window += content[x + k * dx][y + k * dy];
     for (int32_t start = 0;; ++start) {
         const WindowValue& value = table[window];
         for (int32_t k = 0; k < 5; ++k) {
@@ -100,8 +106,10 @@ void value_all_cells(const Tirrel& game, CellValues& values) {
         }
     }
 
-    for (int32_t y = 0; y < rows; ++y) add_line(content, table, sums, 0, y, 1, 0, columns);
-    for (int32_t x = 0; x < columns; ++x) add_line(content, table, sums, x, 0, 0, 1, rows);
+    for (int32_t y = 0; y < rows; ++y)
+        add_line(content, table, sums, 0, y, 1, 0, columns);
+    for (int32_t x = 0; x < columns; ++x)
+        add_line(content, table, sums, x, 0, 0, 1, rows);
     // Down and right: lines starting on the top row, then on the left column below it.
     for (int32_t x = 0; x < columns; ++x)
         add_line(content, table, sums, x, 0, 1, 1, std::min(columns - x, rows));

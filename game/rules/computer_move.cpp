@@ -11,11 +11,12 @@ void Tirrel::II() {
     const board::Cell move = *choice;
 
     BOARD[move.x][move.y] = board::computer_side;
-    apply_gadget_colours(board::gadget_of(LAST_X, LAST_Y, MAX_X), 0, board::plain_text, 2);
+    apply_gadget_colours(board::gadget_of(LAST_X, LAST_Y, MAX_X), 0, board::plain_text,
+                         colour_text);
     LAST_X = move.x;
     LAST_Y = move.y;
     const int32_t gadget = board::gadget_of(move.x, move.y, MAX_X);
     write_gadget_text(gadget, "O");
-    apply_gadget_colours(gadget, 0, board::last_move_text, 2);
+    apply_gadget_colours(gadget, 0, board::last_move_text, colour_text);
     if (END_ANALYZE() == 1) sound_five_beep();
 }

@@ -45,7 +45,7 @@ int32_t Tirrel::END_ANALYZE() {
                 for (int32_t k = 0; k < 5; ++k) {
                     apply_gadget_colours(
                         board::gadget_of(x + k * direction.dx, y + k * direction.dy, MAX_X), 0,
-                        board::five_text, 2);
+                        board::five_text, colour_text);
                 }
                 GAME_OVER = 1;
                 return 1;

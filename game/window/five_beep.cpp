@@ -3,4 +3,6 @@
 
 #include "win32/win32_api.h"
 
-void sound_five_beep() { Beep(1000, 250); }
+void sound_five_beep() {
+    Beep(1000, 250);
+}

@@ -2,6 +2,7 @@
 // after another until the window is closed.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 // Beside the toolkit, so that the rules' declarations are checked against the toolkit's.
 #include "game/rules/window_calls.h"
 #include "toolkit/toolkit.h"
@@ -11,8 +12,8 @@ namespace {
 const char* const window_title = "Tirrel - five in a row, by the Tirrel team";
 
 // A captioned, resizable window with system menu and minimise and maximise boxes, shown at
-// once (WS_OVERLAPPEDWINDOW | WS_VISIBLE).
-constexpr uint32_t window_style = 0x10CF0000;
+// once.
+constexpr uint32_t window_style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 
 // The sub-menu titles hold the Cyrillic small letter ha (UTF-8 D1 85) between the digits.
 const char* const small_board_title = "10\xD1\x85"
@@ -89,10 +90,16 @@ void Tirrel::GUI() {
 
     for (;;) {
         switch (wait_for_event()) {
-        case gadget_event: human_move(*this, event_item()); break;
-        case menu_event: menu_choice(*this, event_item()); break;
-        case close_event: return;
-        default: break;
+        case gadget_event:
+            human_move(*this, event_item());
+            break;
+        case menu_event:
+            menu_choice(*this, event_item());
+            break;
+        case close_event:
+            return;
+        default:
+            break;
         }
     }
 }

@@ -2,19 +2,21 @@
 // cells is built for the current size.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_geometry.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-// Static text, centred, that tells its parent when it is clicked (SS_CENTER | SS_NOTIFY).
-constexpr uint32_t cell_style = 0x101;
+// Static text, centred, that tells its parent when it is clicked.
+constexpr uint32_t cell_style = SS_CENTER | SS_NOTIFY;
 
 } // namespace
 
 void Tirrel::NEWGAME() {
     // Before the first board BUILT_MAX is 0, so only gadget 1 is named, which does not exist.
     const int32_t old_cells = board::cell_count(BUILT_MAX);
-    for (int32_t gadget = 1; gadget <= old_cells; ++gadget) release_gadget(gadget);
+    for (int32_t gadget = 1; gadget <= old_cells; ++gadget)
+        release_gadget(gadget);
 
     // The toggle flips after every cell and once more after every row; with an even number
     // of cells per row this gives the checkerboard whose cell (0, 0) is light grey.
@@ -26,7 +28,7 @@ void Tirrel::NEWGAME() {
                                board::cell_size, "", cell_style);
             apply_gadget_colours(gadget,
                                  toggle == 1 ? board::odd_background : board::even_background,
-                                 board::plain_text, 1);
+                                 board::plain_text, colour_background);
             toggle ^= 1;
             BOARD[x][y] = board::empty_cell;
             SCORE[x][y] = 0.0f;

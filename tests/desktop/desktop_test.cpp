@@ -6,17 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
+#include "display/sdl/tone.h"
 #include "tests/support/x11/desktop_session.h"
 #include "tests/support/x11/screen_reading.h"
 #include "tests/support/x11/tone_reading.h"
-#include "display/sdl/tone.h"
 
 namespace desktop {
 namespace {
 
-constexpr int patience_ms = 15000; // generous: the test build runs under sanitizers
+constexpr int patience_ms = 15000;  // generous: the test build runs under sanitizers
 constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
 
 std::string artifact_path(const std::string& name) {
@@ -26,12 +28,13 @@ std::string artifact_path(const std::string& name) {
 
 // The game on its own Xvfb server, with SDL's sound going to a file.
 class DesktopGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
         client_.emplace(server_.display_name());
         ASSERT_TRUE(client_->connected());
-        const std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string test_name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         sound_file_ = artifact_path(test_name + ".sound.raw");
         std::filesystem::remove(sound_file_);
         program_.emplace(std::vector<std::string>{TIRREL_BINARY},
@@ -41,43 +44,57 @@ protected:
                          artifact_path(test_name + ".output.txt"));
         window_ = client_->find_window(program_->pid(), patience_ms);
         ASSERT_NE(window_, 0u) << "the game showed no window";
-        const Image first = wait_for([](const Image& image) { return find_board(image).has_value(); });
+        const Image first =
+            wait_for([](const Image& image) { return find_board(image).has_value(); });
         if (!find_board(first)) first.save_ppm(artifact_path(test_name + ".no-board.ppm"));
-        ASSERT_TRUE(find_board(first).has_value()) << "no board on screen: see " << test_name << ".no-board.ppm";
+        ASSERT_TRUE(find_board(first).has_value())
+            << "no board on screen: see " << test_name << ".no-board.ppm";
     }
 
     Image shot() { return client_->capture(window_); }
 
-    // Screenshots until `wanted` holds (or patience runs out); the last one.
     Image wait_for(const std::function<bool(const Image&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image image = shot();
-        while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            image = shot();
-        }
-        return image;
+        return desktop::wait_for(*client_, window_, patience_ms, wanted);
     }
-
-    // The first screenshot that differs from `before` inside `area` (outside `excluded`) and
-    // then stays the same for one more look.
     Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
-        Image previous = before;
-        return wait_for([&](const Image& image) {
-            const bool settled = image.pixels == previous.pixels;
-            previous = image;
-            return settled && !changed_area(before, image, area, excluded).empty();
-        });
+        return desktop::wait_for_change(*client_, window_, patience_ms, before, area, excluded);
     }
 
     BoardView board_now() {
-        const Image image = wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+        const Image image =
+            wait_for([](const Image& picture) { return find_board(picture).has_value(); });
         return find_board(image).value_or(BoardView{});
     }
 
-    void click(int x, int y) { ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true)); }
+    void click(int x, int y) {
+        ASSERT_TRUE(pointer_at(server_.display_name(), window_, x, y, true));
+    }
 
-    void click_cell(const BoardView& board, int x, int y) { click(board.centre_x(x), board.centre_y(y)); }
+    void click_cell(const BoardView& board, int x, int y) {
+        click(board.centre_x(x), board.centre_y(y));
+    }
+
+    // What a window manager does when a person drags the window's frame: a new size for the
+    // X window, which the game then follows.
+    void resize_window(int width, int height) {
+        ChildProcess resize({"xdotool", "windowsize", std::to_string(window_),
+                             std::to_string(width), std::to_string(height)},
+                            {{"DISPLAY", server_.display_name()}});
+        ASSERT_EQ(resize.wait_for_exit(patience_ms), 0);
+    }
+
+    // The X window's place and size once `wanted` holds for it (or patience runs out). No
+    // screenshot is taken: the window may be too large for one.
+    Rect wait_for_window(const std::function<bool(const Rect&)>& wanted) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        Rect place = client_->window_rect(window_);
+        while (!wanted(place) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            place = client_->window_rect(window_);
+        }
+        return place;
+    }
 
     // Chooses "New Game", then the entry `size_entry` of its drop-down (0 "10х10", 1 "20х20"),
     // then the entry `opponent_entry` of that sub-menu (0 average, 1 strong), all by clicks on
@@ -130,16 +147,19 @@ TEST_F(DesktopGame, StartsWithTheTwentyByTwentyCheckerboardUnderTheMenuBar) {
     EXPECT_EQ(board->cells, 20);
     for (int y = 0; y < board->cells; ++y)
         for (int x = 0; x < board->cells; ++x)
-            EXPECT_EQ(read_cell(image, *board, x, y).pixels, 0) << "cell " << x << ", " << y << " is not empty";
+            EXPECT_EQ(read_cell(image, *board, x, y).pixels, 0)
+                << "cell " << x << ", " << y << " is not empty";
     // The menu bar sits above the client area and shows its heading "New Game".
     EXPECT_FALSE(text_box(image, {0, 0, image.width, board->top - board_margin_top}).empty());
-    EXPECT_FALSE(client_->text_property(window_, "_NET_WM_NAME").bytes.empty()) << "the window has a title";
+    EXPECT_FALSE(client_->text_property(window_, "_NET_WM_NAME").bytes.empty())
+        << "the window has a title";
 }
 
 TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
     const BoardView board = board_now();
     click_cell(board, 10, 10);
-    const Image image = wait_for([&](const Image& picture) { return read_cell(picture, board, 9, 11).pixels > 0; });
+    const Image image =
+        wait_for([&](const Image& picture) { return read_cell(picture, board, 9, 11).pixels > 0; });
     image.save_ppm(artifact_path("first-move.ppm"));
     const CellInk cross = read_cell(image, board, 10, 10);
     EXPECT_EQ(cross.colour, InkColour::black);
@@ -149,20 +169,23 @@ TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
     EXPECT_FALSE(nought.centre_inked) << "an O is hollow";
     int marked = 0;
     for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+        for (int x = 0; x < board.cells; ++x)
+            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
     EXPECT_EQ(marked, 2);
 }
 
 TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
     // The computer's answers are the same in every run, so these clicks always win: the last
     // one completes the diagonal from (6, 10) to (10, 6).
-    const int clicks[][2] = {{10, 10}, {9, 10}, {10, 11}, {7, 9}, {10, 9}, {8, 8}, {9, 7}, {6, 10}, {10, 6}};
+    const int clicks[][2] = {{10, 10}, {9, 10}, {10, 11}, {7, 9}, {10, 9},
+                             {8, 8},   {9, 7},  {6, 10},  {10, 6}};
     const int five[][2] = {{6, 10}, {7, 9}, {8, 8}, {9, 7}, {10, 6}};
     const BoardView board = board_now();
     auto marks = [&](const Image& image) {
         int marked = 0;
         for (int y = 0; y < board.cells; ++y)
-            for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+            for (int x = 0; x < board.cells; ++x)
+                marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
         return marked;
     };
     int expected_marks = 0;
@@ -170,11 +193,13 @@ TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
         const int x = clicks[move][0];
         const int y = clicks[move][1];
         SCOPED_TRACE(testing::Message() << "move " << move + 1 << " at " << x << ", " << y);
-        ASSERT_EQ(read_cell(shot(), board, x, y).pixels, 0) << "the computer answered differently before";
+        ASSERT_EQ(read_cell(shot(), board, x, y).pixels, 0)
+            << "the computer answered differently before";
         click_cell(board, x, y);
         // The computer answers every move but the winning one.
         expected_marks += move + 1 < std::size(clicks) ? 2 : 1;
-        const Image image = wait_for([&](const Image& picture) { return marks(picture) == expected_marks; });
+        const Image image =
+            wait_for([&](const Image& picture) { return marks(picture) == expected_marks; });
         ASSERT_EQ(marks(image), expected_marks);
     }
     const Image won = wait_for([&](const Image& picture) {
@@ -184,8 +209,10 @@ TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
     });
     won.save_ppm(artifact_path("won.ppm"));
     for (const auto& cell : five)
-        EXPECT_EQ(read_cell(won, board, cell[0], cell[1]).colour, InkColour::red) << cell[0] << ", " << cell[1];
-    EXPECT_EQ(read_cell(won, board, 10, 10).colour, InkColour::black) << "an X outside the five stays black";
+        EXPECT_EQ(read_cell(won, board, cell[0], cell[1]).colour, InkColour::red)
+            << cell[0] << ", " << cell[1];
+    EXPECT_EQ(read_cell(won, board, 10, 10).colour, InkColour::black)
+        << "an X outside the five stays black";
 
     // The beep has been played once the five shows; the sound file is complete once the
     // program has ended.
@@ -204,7 +231,8 @@ TEST_F(DesktopGame, TheMenuChangesTheBoardSizeFromEitherWindow) {
         const char* name;
     };
     // From the large window to the small one, then back from the small one.
-    const Choice choices[] = {{0, 0, 10, "ten-average"}, {1, 1, 20, "twenty-strong"}, {0, 1, 10, "ten-strong"}};
+    const Choice choices[] = {
+        {0, 0, 10, "ten-average"}, {1, 1, 20, "twenty-strong"}, {0, 1, 10, "ten-strong"}};
     int cells_before = 20;
     for (const Choice& choice : choices) {
         SCOPED_TRACE(choice.name);
@@ -223,8 +251,10 @@ TEST_F(DesktopGame, TheMenuChangesTheBoardSizeFromEitherWindow) {
         EXPECT_EQ(after.left, before.left) << "the window keeps its place";
         EXPECT_EQ(after.top, before.top);
         // The window's outer size follows the board, frames and bars stay: so does the inside.
-        EXPECT_EQ((after.right - after.left) - (before.right - before.left), (choice.cells - cells_before) * cell_size);
-        EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), (choice.cells - cells_before) * cell_size);
+        EXPECT_EQ((after.right - after.left) - (before.right - before.left),
+                  (choice.cells - cells_before) * cell_size);
+        EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top),
+                  (choice.cells - cells_before) * cell_size);
         cells_before = choice.cells;
     }
 }
@@ -249,11 +279,114 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseRequest, ::testing::Values(false, true),
                              return info.param ? "InTheMiddleOfAGame" : "BeforeTheFirstMove";
                          });
 
+int width_of(const Rect& rect) {
+    return rect.right - rect.left;
+}
+int height_of(const Rect& rect) {
+    return rect.bottom - rect.top;
+}
+
+// A person shrinks the window as far as it goes (the game holds it at its minimum), then gives
+// it its size back: the whole board shows again, the window exactly as large as it was.
+TEST_F(DesktopGame, ARestoreAfterShrinkingBelowTheMinimumShowsTheWholeBoardAgain) {
+    const Rect before = client_->window_rect(window_);
+    resize_window(1, 1);
+    const Rect held = wait_for_window(
+        [](const Rect& place) { return width_of(place) > 1 && height_of(place) > 1; });
+    EXPECT_GT(width_of(held), 1) << "the game holds the window at its minimum";
+    EXPECT_LT(height_of(held), height_of(before));
+
+    resize_window(width_of(before), height_of(before));
+    const Rect after =
+        wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    // Let the game settle: a wrongly computed size comes back as a second change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Rect settled = client_->window_rect(window_);
+    EXPECT_EQ(width_of(settled), width_of(before));
+    EXPECT_EQ(height_of(settled), height_of(before))
+        << "the window first came back " << height_of(after) << " high";
+    const Image image = wait_for([](const Image& picture) {
+        const std::optional<BoardView> board = find_board(picture);
+        return board && board->cells == 20;
+    });
+    image.save_ppm(artifact_path("restored.ppm"));
+    const std::optional<BoardView> board = find_board(image);
+    ASSERT_TRUE(board.has_value()) << "no whole board after the restore: see restored.ppm";
+    EXPECT_EQ(board->cells, 20);
+}
+
+// A window made larger than any screen (by a person or a window manager) is set back within
+// the limits of the window the game draws, and the game goes on.
+TEST_F(DesktopGame, AWindowMadeHugeIsSetBackWithinTheGamesLimits) {
+    constexpr int screen_width = 1920; // XvfbServer's default screen
+    constexpr int screen_height = 1080;
+    // The game's largest window: the screen with a frame around it.
+    const auto within_limits = [](const Rect& place) {
+        return width_of(place) <= screen_width + 32 && height_of(place) <= screen_height + 32;
+    };
+    const Rect before = client_->window_rect(window_);
+    for (const int side : {8000, 32767}) {
+        SCOPED_TRACE(side);
+        resize_window(side, side);
+        const Rect place = wait_for_window(
+            [&](const Rect& shown) { return width_of(shown) != side && within_limits(shown); });
+        ASSERT_TRUE(program_->running())
+            << "the game ended: see "
+            << artifact_path("AWindowMadeHugeIsSetBackWithinTheGamesLimits.output.txt");
+        EXPECT_TRUE(within_limits(place)) << width_of(place) << " x " << height_of(place);
+        EXPECT_GT(width_of(place), screen_width / 2) << "the game takes the largest size it allows";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program_->running());
+    EXPECT_TRUE(within_limits(client_->window_rect(window_)));
+    // Back at its first size (where the whole window is on the screen, for a screenshot), the
+    // game shows its board.
+    resize_window(width_of(before), height_of(before));
+    wait_for_window([&](const Rect& place) { return height_of(place) == height_of(before); });
+    const Image image =
+        wait_for([](const Image& picture) { return find_board(picture).has_value(); });
+    image.save_ppm(artifact_path("huge-set-back.ppm"));
+    EXPECT_TRUE(find_board(image).has_value()) << "the board shows again: see huge-set-back.ppm";
+}
+
 TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     const double before = program_->processor_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double used = program_->processor_seconds() - before;
     EXPECT_LT(used, 0.05) << "processor seconds used while idle";
+}
+
+std::string contents_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// With no font to be found, both programs name the font they need and its package on standard
+// error, and end with a non-zero exit code before anything is played.
+TEST(WithoutFonts, TheProgramsNameTheMissingFontAndItsPackageAndEnd) {
+    XvfbServer server;
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    // A fontconfig that knows no font folder at all.
+    const std::string config = artifact_path("no-fonts.conf");
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>"
+             << artifact_path("no-fonts-cache") << "</cachedir>\n</fontconfig>\n";
+    }
+    for (const char* program : {TIRREL_BINARY, TIRREL_REPLAY_BINARY}) {
+        SCOPED_TRACE(program);
+        const std::string output =
+            artifact_path(std::filesystem::path(program).filename().string() + ".no-fonts.txt");
+        ChildProcess child(
+            {program}, {{"DISPLAY", server.display_name()}, {"FONTCONFIG_FILE", config}}, output);
+        const std::optional<int> code = child.wait_for_exit(patience_ms);
+        ASSERT_TRUE(code.has_value()) << "the program did not end";
+        EXPECT_EQ(*code, 1);
+        const std::string said = contents_of(output);
+        EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+        EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
+        EXPECT_EQ(said.find("EXIT"), std::string::npos) << "nothing is played: " << said;
+    }
 }
 
 } // namespace

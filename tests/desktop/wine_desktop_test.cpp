@@ -3,6 +3,7 @@
 // and a directory for its Wine prefix and screenshots in TIRREL_WINE_DESKTOP_DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/window/board_geometry.h"
 #include "tests/support/x11/desktop_session.h"
 #include "tests/support/x11/screen_reading.h"
 
@@ -37,16 +39,36 @@ std::string setting(const char* name) {
 int marks_on(const Image& image, const BoardView& board) {
     int marked = 0;
     for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x) marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+        for (int x = 0; x < board.cells; ++x)
+            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
     return marked;
 }
 
+// The menu bar above a client area, looked for in the columns `columns` of the client area:
+// the light strip right above it. Wine draws the caption, in colour, above it in the same X window
+// when no window manager frames the window.
+Rect menu_bar_above(const Image& image, Rect columns, int client_top) {
+    const auto light = [](uint32_t pixel) {
+        return std::min({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF}) >= 0xC0;
+    };
+    const int left = std::max(columns.left, 0), right = std::min(columns.right, image.width);
+    int top = std::min(client_top, image.height);
+    for (; top > 0; --top) {
+        int light_pixels = 0;
+        for (int x = left; x < right; ++x)
+            light_pixels += light(image.at(x, top - 1)) ? 1 : 0;
+        if (light_pixels * 2 < right - left) break;
+    }
+    return {left, top, right, client_top};
+}
+
 class WineDesktop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exe_ = setting("TIRREL_EXE");
         directory_ = setting("TIRREL_WINE_DESKTOP_DIR");
-        ASSERT_TRUE(std::filesystem::is_regular_file(exe_)) << "TIRREL_EXE names no file: \"" << exe_ << "\"";
+        ASSERT_TRUE(std::filesystem::is_regular_file(exe_))
+            << "TIRREL_EXE names no file: \"" << exe_ << "\"";
         ASSERT_FALSE(directory_.empty()) << "TIRREL_WINE_DESKTOP_DIR is not set";
         std::filesystem::create_directories(directory_ + "/artifacts");
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
@@ -54,7 +76,8 @@ protected:
                         {"WINEPREFIX", directory_ + "/wineprefix"},
                         {"WINEDEBUG", "-all"},
                         {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
-        ASSERT_TRUE(prefix_ready()) << "cannot make the Wine prefix: see " << directory_ << "/wineboot.log";
+        ASSERT_TRUE(prefix_ready())
+            << "cannot make the Wine prefix: see " << directory_ << "/wineboot.log";
         client_.emplace(server_.display_name());
         ASSERT_TRUE(client_->connected());
     }
@@ -76,10 +99,11 @@ protected:
         const std::string marker = directory_ + "/wineprefix/.tirrel-desktop-ready";
         if (std::filesystem::exists(marker)) return true;
         const std::string log = directory_ + "/wineboot.log";
-        const std::vector<std::vector<std::string>> steps = {
-            {wine, "wineboot", "-i"},
-            {wine, "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"},
-            {wineserver, "-w"}};
+        const std::vector<std::vector<std::string>> steps = {{wine, "wineboot", "-i"},
+                                                             {wine, "reg", "add",
+                                                              "HKCU\\Software\\Wine\\X11 Driver",
+                                                              "/v", "Managed", "/d", "N", "/f"},
+                                                             {wineserver, "-w"}};
         for (const auto& step : steps) {
             // Each step appends to the log: the child opens it afresh, so keep a copy each time.
             const std::string step_log = log + ".step";
@@ -93,29 +117,23 @@ protected:
 
     Image shot() { return client_->capture(window_); }
 
-    // Screenshots until `wanted` holds (or patience runs out); the last one.
+    // Wine paints more slowly than the game's own build: screenshots every 50 ms.
     Image wait_for(const std::function<bool(const Image&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image image = shot();
-        while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            image = shot();
-        }
-        return image;
+        return desktop::wait_for(*client_, window_, patience_ms, wanted, 50);
     }
-
-    // The first screenshot where `wanted` holds and that shows the same as the one before it
-    // (painting has finished), or the last one when patience runs out.
     Image wait_for_settled(const std::function<bool(const Image&)>& wanted) {
-        Image previous;
-        return wait_for([&](const Image& image) {
-            const bool settled = image.pixels == previous.pixels;
-            previous = image;
-            return settled && wanted(image);
-        });
+        return desktop::wait_for_settled(*client_, window_, patience_ms, wanted, 50);
     }
 
-    std::string artifact(const std::string& name) const { return directory_ + "/artifacts/" + name; }
+    std::string artifact(const std::string& name) const {
+        return directory_ + "/artifacts/" + name;
+    }
+
+    Image wait_for_change(const Image& before, Rect area, Rect excluded = {}) {
+        return desktop::wait_for_change(*client_, window_, patience_ms, before, area, excluded, 50);
+    }
+
+    bool click_at(int x, int y) { return pointer_at(server_.display_name(), window_, x, y, true); }
 
     std::string exe_;
     std::string directory_;
@@ -143,9 +161,10 @@ TEST_F(WineDesktop, ShowsTheBoardAnswersAClickAndClosesWithExitCodeZero) {
     EXPECT_EQ(marks_on(start, *board), 0);
 
     // A click on (10, 10) sets a black X there; the computer answers with a blue O at (9, 11).
-    ASSERT_TRUE(pointer_at(server_.display_name(), window_, board->centre_x(10), board->centre_y(10), true));
-    const Image moved =
-        wait_for_settled([&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
+    ASSERT_TRUE(pointer_at(server_.display_name(), window_, board->centre_x(10),
+                           board->centre_y(10), true));
+    const Image moved = wait_for_settled(
+        [&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
     moved.save_ppm(artifact("first-move.ppm"));
     const CellInk cross = read_cell(moved, *board, 10, 10);
     EXPECT_EQ(cross.colour, InkColour::black) << "see " << artifact("first-move.ppm");
@@ -157,6 +176,66 @@ TEST_F(WineDesktop, ShowsTheBoardAnswersAClickAndClosesWithExitCodeZero) {
 
     // The close request a window manager sends ends the program cleanly.
     ASSERT_TRUE(client_->request_close(window_));
+    const std::optional<int> code = program.wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "tirrel.exe did not end after the close request";
+    EXPECT_EQ(*code, 0);
+}
+
+// A new game chosen with the mouse, with no input at all after the click on the entry: the
+// game takes the command the menu posted and shows the new board at once. Wine's menus are
+// windows of their own, so this test looks at the whole screen.
+TEST_F(WineDesktop, AMenuChoiceShowsItsBoardWithoutFurtherInput) {
+    ChildProcess program({wine, exe_}, environment_, artifact("menu-output.txt"));
+    const unsigned long game = client_->find_window(program.pid(), patience_ms);
+    ASSERT_NE(game, 0u) << "tirrel.exe showed no window";
+    window_ = client_->root_window(); // screenshots and clicks: the whole screen
+    const Image closed = wait_for_settled([](const Image& image) {
+        const std::optional<BoardView> shown = find_board(image);
+        return shown && shown->cells == 20;
+    });
+    closed.save_ppm(artifact("menu-closed.ppm"));
+    const std::optional<BoardView> board = find_board(closed);
+    ASSERT_TRUE(board.has_value()) << "no board on screen: see " << artifact("menu-closed.ppm");
+
+    // "New Game" on the bar above the board, then "10х10", then "The strong opponent", each
+    // found on the screen once the menu above it has opened.
+    const int client_top = board->top - board::origin_top;
+    const Rect board_columns{board->left, 0, board->left + board->cells * cell_size, 0};
+    const Rect bar = menu_bar_above(closed, board_columns, client_top);
+    const Rect below_bar{0, client_top, closed.width, closed.height};
+    const Rect heading = text_box(closed, bar);
+    ASSERT_FALSE(heading.empty()) << "no heading on the menu bar";
+    ASSERT_TRUE(click_at((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2));
+    const Image dropped = wait_for_change(closed, below_bar);
+    dropped.save_ppm(artifact("menu-drop-down.ppm"));
+    const Rect drop_down = changed_area(closed, dropped, below_bar);
+    const std::vector<int> sizes = text_lines(dropped, drop_down);
+    ASSERT_EQ(sizes.size(), 2u) << "the drop-down should hold 10х10 and 20х20";
+    ASSERT_TRUE(click_at((drop_down.left + drop_down.right) / 2, sizes[0]));
+    const Image nested = wait_for_change(dropped, below_bar, drop_down);
+    nested.save_ppm(artifact("menu-sub-menu.ppm"));
+    const Rect sub_menu = changed_area(dropped, nested, below_bar, drop_down);
+    const std::vector<int> opponents = text_lines(nested, sub_menu);
+    ASSERT_EQ(opponents.size(), 2u) << "the sub-menu should hold the two opponents";
+    ASSERT_TRUE(click_at((sub_menu.left + sub_menu.right) / 2, opponents[1]));
+
+    const Image chosen = wait_for_settled([](const Image& image) {
+        const std::optional<BoardView> shown = find_board(image);
+        return shown && shown->cells == 10;
+    });
+    chosen.save_ppm(artifact("menu-chosen.ppm"));
+    const std::optional<BoardView> shown = find_board(chosen);
+    ASSERT_TRUE(shown.has_value())
+        << "no board after the choice: see " << artifact("menu-chosen.ppm");
+    EXPECT_EQ(shown->cells, 10) << "the new board waits for input: see "
+                                << artifact("menu-chosen.ppm");
+
+    // With nothing left to do, the game sleeps.
+    const double before = program.processor_seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(program.processor_seconds() - before, 0.05) << "processor seconds used while idle";
+
+    ASSERT_TRUE(client_->request_close(game));
     const std::optional<int> code = program.wait_for_exit(patience_ms);
     ASSERT_TRUE(code.has_value()) << "tirrel.exe did not end after the close request";
     EXPECT_EQ(*code, 0);

@@ -25,7 +25,9 @@ program="$root/usr/games/tirrel"
 mapfile -t needed < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\].*/\1/p')
 [[ ${#needed[@]} -gt 0 ]] || fail "the program needs no shared library?"
 for library in "${needed[@]}"; do
-    path=$(ldconfig -p | awk -v name="$library" '$1 == name && /x86-64/ { print $NF; exit }')
+    # awk reads all of ldconfig's list: stopping early would end ldconfig with SIGPIPE, which
+    # pipefail reports as a failure.
+    path=$(ldconfig -p | awk -v name="$library" '$1 == name && /x86-64/ && !found { print $NF; found = 1 }')
     [[ -n "$path" ]] || fail "$library is not installed here"
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) ||
         owner=$(dpkg -S "$path" | head -n 1 | cut -d: -f1)

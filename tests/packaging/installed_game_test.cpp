@@ -102,19 +102,9 @@ TEST_F(InstalledGame, PlaysAMoveAndClosesWithExitCodeZero) {
     const std::string expected = keys_["StartupWMClass"];
     EXPECT_EQ(wm_class, expected + '\0' + expected + '\0');
 
+    // Screenshots until `wanted` holds and painting has settled; the last one.
     const auto wait_for = [&](const std::function<bool(const Image&)>& wanted) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image previous;
-        Image image = client.capture(window);
-        // Settled: shows the same as the look before, so painting has finished.
-        while (!(image.pixels == previous.pixels && wanted(image)) &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            previous = image;
-            image = client.capture(window);
-        }
-        return image;
+        return wait_for_settled(client, window, patience_ms, wanted, 30);
     };
     const Image start = wait_for([](const Image& image) { return find_board(image).has_value(); });
     start.save_ppm(artifacts + "/start.ppm");

@@ -48,17 +48,7 @@ int main(int argc, char** argv) {
 
     // Screenshots until `wanted` holds and painting has settled; the last one.
     const auto wait_for = [&](const std::function<bool(const Image&)>& wanted) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        Image previous;
-        Image image = client.capture(window);
-        while (!(image.pixels == previous.pixels && wanted(image)) &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            previous = image;
-            image = client.capture(window);
-        }
-        return image;
+        return wait_for_settled(client, window, patience_ms, wanted, 30);
     };
     Image image = wait_for([](const Image& shot) { return find_board(shot).has_value(); });
     const std::optional<BoardView> board = find_board(image);

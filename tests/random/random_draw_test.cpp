@@ -8,7 +8,9 @@
 
 namespace {
 
-uint32_t word_of(double value) { return static_cast<uint32_t>(value * 0x1p32); }
+uint32_t word_of(double value) {
+    return static_cast<uint32_t>(value * 0x1p32);
+}
 
 TEST(RandomDraw, FirstEightValuesOfTheSequence) {
     const struct {
@@ -29,7 +31,8 @@ TEST(RandomDraw, FirstEightValuesOfTheSequence) {
 
 TEST(RandomDraw, DrawsOnEitherSideOfTheSecondRegeneration) {
     double value = 0.0;
-    for (int i = 1; i <= 623; ++i) value = random_draw(1.0f);
+    for (int i = 1; i <= 623; ++i)
+        value = random_draw(1.0f);
     value = random_draw(1.0f); // 624th
     EXPECT_EQ(word_of(value), 750487635u);
     EXPECT_EQ(value, 0.17473651911132038);
@@ -46,7 +49,8 @@ TEST(RandomDraw, ZeroAsFirstCallSeedsAndDrawsNothing) {
 
 TEST(RandomDraw, ZeroAfterADrawRepeatsItWithoutAdvancing) {
     const double first = random_draw(1.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(random_draw(0.0f), first);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(random_draw(0.0f), first);
     EXPECT_EQ(random_draw(1.0f), 0.3290384791325778);
 }
 

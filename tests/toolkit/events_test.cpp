@@ -303,6 +303,60 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"Top", 3, SB_TOP, 50}),
     [](const testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
 
+// Which bar a scroll request moves, in a window that has a horizontal bar of its own at 30.
+// SetScrollPos returns the previous position, so a control bar at 0 answers 0 although it
+// moved: only a source that has no bar of its own (none, or another kind of control) moves
+// the window's bar.
+enum class ScrollSource { bar_at_zero, none, static_control };
+struct FallbackCase {
+    const char* name;
+    ScrollSource source;
+    WPARAM request;
+    int control_position; // -1: the source has no bar
+    int window_position;
+};
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class ScrollingWithItsOwnBar : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(ScrollingWithItsOwnBar, MovesTheWindowsBarOnlyWhenTheSourceHasNone) {
+    const FallbackCase& c = GetParam();
+    HWND window = open_top_window("Scrolling", 10, 10, 420, 475,
+                                  WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_HSCROLL, 0);
+    ASSERT_NE(window, nullptr);
+    SetScrollRange(window, SB_HORZ, 0, 100, FALSE);
+    SetScrollPos(window, SB_HORZ, 30, FALSE);
+    HWND source = nullptr;
+    if (c.source == ScrollSource::bar_at_zero) {
+        source = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 100,
+                                 16, window, reinterpret_cast<HMENU>(20), nullptr, nullptr);
+        SetScrollRange(source, SB_CTL, 0, 100, FALSE);
+    } else if (c.source == ScrollSource::static_control) {
+        source = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 16, window,
+                                 reinterpret_cast<HMENU>(21), nullptr, nullptr);
+    }
+    ASSERT_EQ(source != nullptr, c.source != ScrollSource::none);
+    SendMessageA(window, WM_HSCROLL, c.request, reinterpret_cast<LPARAM>(source));
+    if (c.control_position >= 0) {
+        EXPECT_EQ(GetScrollPos(source, SB_CTL), c.control_position);
+    }
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), c.window_position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ScrollingWithItsOwnBar,
+    testing::Values(
+        FallbackCase{"BarAtZeroLineDown", ScrollSource::bar_at_zero, SB_LINEDOWN, 1, 30},
+        FallbackCase{"BarAtZeroPageDown", ScrollSource::bar_at_zero, SB_PAGEDOWN, 10, 30},
+        FallbackCase{"BarAtZeroThumb", ScrollSource::bar_at_zero, MAKEWPARAM(SB_THUMBPOSITION, 70),
+                     70, 30},
+        FallbackCase{"WindowsOwnBarLineUp", ScrollSource::none, SB_LINEUP, -1, 29},
+        FallbackCase{"WindowsOwnBarThumb", ScrollSource::none, MAKEWPARAM(SB_THUMBTRACK, 55), -1,
+                     55},
+        FallbackCase{"StaticPageDown", ScrollSource::static_control, SB_PAGEDOWN, -1, 40}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
+
 LRESULT CALLBACK swallow_timers(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_TIMER ? 1 : 0;
 }
@@ -345,20 +399,27 @@ TEST_F(Events, PollWithNothingReturnsZeroAndResetsTheEvent) {
     EXPECT_EQ(event_source_window(), nullptr);
 }
 
-// Waiting sleeps while only old captures wait, then returns the top capture, not the input.
-TEST_F(Events, WaitReturnsTheTopCaptureOnceNewInputArrives) {
+// Waiting never sleeps with an event in hand: not with captures on the stack, nor with messages
+// in the queue that were already looked at. It sleeps only when nothing waits, and each wait
+// is one poll, in the pump's order: captures first, the latest first.
+TEST_F(Events, WaitSleepsOnlyWhenNothingWaits) {
     drain_events();
+    int idle_calls = 0;
+    test_support::set_idle_handler([&] { ++idle_calls; });
     send(WM_TIMER, 5);
-    int woken = 0;
-    test_support::set_idle_handler([&] {
-        ++woken;
-        PostMessageA(window, WM_USER, 0, 0);
-    });
+    PostMessageA(window, WM_USER, 0, 0);
+    send(WM_KEYUP, 'K');
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE))
+        << "a look at the queue: the posted message is no longer new";
+    EXPECT_EQ(wait_for_event(), WM_KEYUP);
     EXPECT_EQ(wait_for_event(), WM_TIMER);
     EXPECT_EQ(event_item(), 5);
+    EXPECT_EQ(wait_for_event(), WM_USER);
+    EXPECT_EQ(idle_calls, 0);
+    EXPECT_EQ(wait_for_event(), 0) << "one poll, with nothing to report";
+    EXPECT_EQ(idle_calls, 1);
     test_support::set_idle_handler({});
-    EXPECT_EQ(woken, 1);
-    EXPECT_EQ(poll_event(), WM_USER);
 }
 
 TEST_F(Events, AcceleratorTurnsAKeyIntoAMenuEvent) {

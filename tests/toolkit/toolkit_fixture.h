@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/toolkit.h"
 #include "win32/test_support.h"
 #include "win32/win32_api.h"
-#include "toolkit/toolkit.h"
 
 namespace toolkit_test {
 

@@ -34,12 +34,14 @@ std::string demangled(const std::string& name) {
 }
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
 uint16_t u16(const std::vector<uint8_t>& data, size_t offset) {
-    return offset + 2 <= data.size() ? static_cast<uint16_t>(data[offset] | data[offset + 1] << 8) : 0;
+    return offset + 2 <= data.size() ? static_cast<uint16_t>(data[offset] | data[offset + 1] << 8)
+                                     : 0;
 }
 uint32_t u32(const std::vector<uint8_t>& data, size_t offset) {
     return u16(data, offset) | static_cast<uint32_t>(u16(data, offset + 2)) << 16;
@@ -53,8 +55,10 @@ TEST(TirrelExe, IsASixtyFourBitProgramOfTheGuiSubsystem) {
 
 TEST(TirrelExe, ExportsExactlyTheFiveOperationsOfTheGameRecord) {
     std::set<std::string> exported;
-    for (const std::string& name : load(TIRREL_EXE).export_names) exported.insert(demangled(name));
-    const std::set<std::string> expected{"Tirrel::NEWGAME()", "Tirrel::GUI()", "Tirrel::END_ANALYZE()",
+    for (const std::string& name : load(TIRREL_EXE).export_names)
+        exported.insert(demangled(name));
+    const std::set<std::string> expected{"Tirrel::NEWGAME()", "Tirrel::GUI()",
+                                         "Tirrel::END_ANALYZE()",
                                          "Tirrel::CALCULATE(int, int, int)", "Tirrel::II()"};
     EXPECT_EQ(exported, expected);
 }
@@ -83,7 +87,8 @@ TEST(TirrelExe, HoldsIconGroupOneHundredWithOneFortyEightPixelThirtyTwoBitImage)
     // The image it names: a bitmap header of 48 x (2 x 48) at 32 bits, of the size listed.
     const PeResource* icon = nullptr;
     for (const PeResource& resource : image.resources)
-        if (resource.type == resource_icon && !resource.named && resource.name == image_id) icon = &resource;
+        if (resource.type == resource_icon && !resource.named && resource.name == image_id)
+            icon = &resource;
     ASSERT_NE(icon, nullptr) << "the group names image " << image_id << ", which is missing";
     EXPECT_EQ(icon->data.size(), image_size);
     EXPECT_EQ(u32(icon->data, 0), 40u) << "a bitmap header";
@@ -93,7 +98,8 @@ TEST(TirrelExe, HoldsIconGroupOneHundredWithOneFortyEightPixelThirtyTwoBitImage)
 
     // A picture, not a blank: some pixels are opaque and not all of them alike.
     std::set<uint32_t> opaque_colours;
-    for (size_t pixel = 40; pixel + 4 <= 40 + 48 * 48 * 4 && pixel + 4 <= icon->data.size(); pixel += 4)
+    for (size_t pixel = 40; pixel + 4 <= 40 + 48 * 48 * 4 && pixel + 4 <= icon->data.size();
+         pixel += 4)
         if (icon->data[pixel + 3] == 0xFF) opaque_colours.insert(u32(icon->data, pixel));
     EXPECT_GE(opaque_colours.size(), 4u);
 }
@@ -109,11 +115,12 @@ TEST(TirrelExe, HasNoVersionBlockAndNoManifest) {
 class WindowsProgram : public testing::TestWithParam<const char*> {};
 
 TEST_P(WindowsProgram, ImportsOnlySystemDlls) {
-    const std::set<std::string> system_dlls{"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
-                                            "msvcrt.dll"};
+    const std::set<std::string> system_dlls{"kernel32.dll", "user32.dll", "gdi32.dll",
+                                            "comctl32.dll", "msvcrt.dll"};
     const PeImage image = load(GetParam());
     EXPECT_FALSE(image.imported_dlls.empty());
-    for (const std::string& dll : image.imported_dlls) EXPECT_TRUE(system_dlls.count(lower(dll))) << dll;
+    for (const std::string& dll : image.imported_dlls)
+        EXPECT_TRUE(system_dlls.count(lower(dll))) << dll;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowsProgram, testing::Values(TIRREL_EXE, TIRREL_REPLAY_EXE));

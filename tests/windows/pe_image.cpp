@@ -8,15 +8,21 @@
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
     bool fits(uint64_t offset, uint64_t size) const { return offset + size <= bytes_.size(); }
-    uint16_t u16(uint64_t offset) const { return fits(offset, 2) ? static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8) : 0; }
-    uint32_t u32(uint64_t offset) const { return fits(offset, 4) ? u16(offset) | static_cast<uint32_t>(u16(offset + 2)) << 16 : 0; }
+    uint16_t u16(uint64_t offset) const {
+        return fits(offset, 2) ? static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8)
+                               : 0;
+    }
+    uint32_t u32(uint64_t offset) const {
+        return fits(offset, 4) ? u16(offset) | static_cast<uint32_t>(u16(offset + 2)) << 16 : 0;
+    }
     std::string text(uint64_t offset) const {
         std::string result;
-        while (offset < bytes_.size() && bytes_[offset] != 0) result += static_cast<char>(bytes_[offset++]);
+        while (offset < bytes_.size() && bytes_[offset] != 0)
+            result += static_cast<char>(bytes_[offset++]);
         return result;
     }
     std::vector<uint8_t> slice(uint64_t offset, uint64_t size) const {
@@ -25,7 +31,7 @@ public:
                 bytes_.begin() + static_cast<std::ptrdiff_t>(offset + size)};
     }
 
-private:
+  private:
     const std::vector<uint8_t>& bytes_;
 };
 
@@ -112,7 +118,8 @@ std::optional<PeImage> read_pe_image(const std::vector<uint8_t>& bytes, std::str
         const uint64_t header = section_table + uint64_t{i} * 40;
         const uint32_t virtual_size = reader.u32(header + 8);
         const uint32_t raw_size = reader.u32(header + 16);
-        sections.push_back({reader.u32(header + 12), virtual_size > raw_size ? virtual_size : raw_size,
+        sections.push_back({reader.u32(header + 12),
+                            virtual_size > raw_size ? virtual_size : raw_size,
                             reader.u32(header + 20)});
     }
 
@@ -137,7 +144,8 @@ std::optional<PeImage> read_pe_image(const std::vector<uint8_t>& bytes, std::str
         }
     }
     if (const auto [address, size] = directory(resource_directory); address != 0 && size != 0) {
-        if (const auto root = file_offset(sections, address)) read_resources(reader, sections, *root, &image);
+        if (const auto root = file_offset(sections, address))
+            read_resources(reader, sections, *root, &image);
     }
     return image;
 }

@@ -2,6 +2,7 @@
 // subset (the drawing and menu calls are declared in gdi.h and menu.h).
 #pragma once
 
+#include "win32/declarations/rectangles.h"
 #include "win32/declarations/win32_types.h"
 
 // Window classes.
@@ -19,9 +20,9 @@ DWORD SetClassLongA(HWND window, int index, LONG value);
 HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu_or_id,
                      HINSTANCE instance, LPVOID create_parameter);
-#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu,       \
-                      instance, parameter)                                                     \
-    CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu,      \
+#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, instance, \
+                      parameter)                                                                   \
+    CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu,          \
                     instance, parameter)
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -31,7 +32,6 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetParent(HWND window);
 HWND GetWindow(HWND window, UINT relation);
-HWND GetDesktopWindow(void);
 HWND GetDlgItem(HWND parent, int identifier);
 int GetDlgCtrlID(HWND window);
 LONG GetWindowLongA(HWND window, int index);
@@ -39,8 +39,8 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 BOOL GetWindowRect(HWND window, LPRECT rect);
-BOOL PtInRect(const RECT* rect, POINT point);
 BOOL GetClientRect(HWND window, LPRECT rect);
+
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_style);
 BOOL ClientToScreen(HWND window, LPPOINT point);
@@ -49,8 +49,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -93,13 +92,16 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max, 
 BOOL GetMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max);
 BOOL WaitMessage(void);
 DWORD GetQueueStatus(UINT flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
+                                DWORD milliseconds, DWORD wake_mask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                  DWORD wake_mask, DWORD flags);
 BOOL TranslateMessage(const MSG* message);
 int TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG message);
 LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefFrameProcA(HWND window, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL InSendMessage(void);
 LONG GetMessageTime(void);
 DWORD GetMessagePos(void);
@@ -120,7 +122,6 @@ int GetSystemMetrics(int index);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
-BOOL MessageBeep(UINT type);
 
 // Kernel.
 HMODULE GetModuleHandleA(LPCSTR module_name);

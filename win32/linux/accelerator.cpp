@@ -38,13 +38,16 @@ HACCEL CreateAcceleratorTableA(LPACCEL entries, int count) {
     }
     auto table = std::make_unique<AcceleratorTable>();
     table->entries.assign(entries, entries + count);
-    uint32_t value = tables().insert(std::move(table));
-    return reinterpret_cast<HACCEL>(static_cast<uintptr_t>(value) | 0x80000000u);
+    uint32_t value = tables().insert(HandleKind::accelerator, std::move(table));
+    if (value == 0) {
+        set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return reinterpret_cast<HACCEL>(static_cast<uintptr_t>(value));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL accelerators) {
-    uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(accelerators) & 0x7FFFFFFFu);
-    if ((reinterpret_cast<uintptr_t>(accelerators) & 0x80000000u) == 0 || !tables().remove(value)) {
+    if (!tables().remove(handle_value(accelerators))) {
         set_last_error(ERROR_INVALID_ACCEL_HANDLE);
         return FALSE;
     }
@@ -53,8 +56,7 @@ BOOL DestroyAcceleratorTable(HACCEL accelerators) {
 
 int TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG message) {
     if (!message || !accelerators || !window) return 0;
-    uintptr_t raw = reinterpret_cast<uintptr_t>(accelerators);
-    AcceleratorTable* table = (raw & 0x80000000u) && raw <= 0xFFFFFFFFu ? tables().find(static_cast<uint32_t>(raw & 0x7FFFFFFFu)) : nullptr;
+    AcceleratorTable* table = tables().find(handle_value(accelerators));
     if (!table) {
         set_last_error(ERROR_INVALID_ACCEL_HANDLE);
         return 0;

@@ -11,8 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr UINT client_size_unchanged = 0x0800;
-constexpr UINT client_position_unchanged = 0x1000;
 constexpr int caption_button_width = 45;
 
 POINT point_of(LPARAM lParam) {
@@ -29,14 +27,16 @@ LRESULT hit_test(const Window& window, POINT point) {
     if (window.parent) return HTBORDER;
     RECT insets = non_client_insets(window.style, window.extended_style, false, 0);
     int frame = insets.left;
-    if (window.menu_bar_height > 0 && point.y >= client.top - window.menu_bar_height && point.y < client.top &&
-        point.x >= client.left && point.x < client.right)
+    if (window.menu_bar_height > 0 && point.y >= client.top - window.menu_bar_height &&
+        point.y < client.top && point.x >= client.left && point.x < client.right)
         return HTMENU;
     bool caption = (window.style & WS_CAPTION) == WS_CAPTION;
     if (caption && point.y >= outer.top + frame && point.y < outer.top + frame + caption_height &&
         point.x >= outer.left + frame && point.x < outer.right - frame) {
-        if ((window.style & WS_SYSMENU) && point.x >= outer.right - frame - caption_button_width) return HTCLOSE;
-        if ((window.style & WS_SYSMENU) && point.x < outer.left + frame + caption_height) return HTSYSMENU;
+        if ((window.style & WS_SYSMENU) && point.x >= outer.right - frame - caption_button_width)
+            return HTCLOSE;
+        if ((window.style & WS_SYSMENU) && point.x < outer.left + frame + caption_height)
+            return HTSYSMENU;
         return HTCAPTION;
     }
     if (!(window.style & WS_THICKFRAME)) return HTBORDER;
@@ -53,7 +53,9 @@ LRESULT hit_test(const Window& window, POINT point) {
 
 LRESULT colour_defaults(HDC device_context, UINT message) {
     bool window_coloured = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
-    int background = window_coloured ? COLOR_WINDOW : message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE;
+    int background = window_coloured                   ? COLOR_WINDOW
+                     : message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR
+                                                       : COLOR_BTNFACE;
     if (device_context) {
         SetTextColor(device_context, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(device_context, GetSysColor(background));
@@ -63,15 +65,23 @@ LRESULT colour_defaults(HDC device_context, UINT message) {
 
 LRESULT system_command(HWND handle, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
-    case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
-    case SC_MOUSEMENU: menu_track_bar_click(handle, point_of(lParam)); break;
+    case SC_CLOSE:
+        SendMessageA(handle, WM_CLOSE, 0, 0);
+        break;
+    case SC_MOUSEMENU:
+        menu_track_bar_click(handle, point_of(lParam));
+        break;
     case SC_KEYMENU:
-        if (GetMenu(handle)) menu_track_keyboard(handle, lParam == 0 ? VK_F10 : static_cast<uint32_t>(lParam));
+        if (GetMenu(handle))
+            menu_track_keyboard(handle, lParam == 0 ? VK_F10 : static_cast<uint32_t>(lParam));
         break;
     case SC_MINIMIZE:
     case SC_MAXIMIZE:
-    case SC_RESTORE: ShowWindow(handle, SW_SHOWNORMAL); break;
-    default: break;
+    case SC_RESTORE:
+        ShowWindow(handle, SW_SHOWNORMAL);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -79,7 +89,8 @@ LRESULT system_command(HWND handle, WPARAM wParam, LPARAM lParam) {
 LRESULT set_text(Window& window, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     window.text = text ? text : "";
-    if (!window.parent) display_window_titled(display_window_of(window.handle), window.text.c_str());
+    if (!window.parent)
+        display_window_titled(display_window_of(window.handle), window.text.c_str());
     return TRUE;
 }
 
@@ -114,16 +125,19 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_NCCREATE: {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) window->text = create->lpszName;
+        if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
+            window->text = create->lpszName;
         return TRUE;
     }
     case WM_NCCALCSIZE:
         if (lParam) {
-            RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+            RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                : reinterpret_cast<RECT*>(lParam);
             calculate_client(*window, rect);
         }
         return 0;
-    case WM_NCHITTEST: return hit_test(*window, point_of(lParam));
+    case WM_NCHITTEST:
+        return hit_test(*window, point_of(lParam));
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (BeginPaint(handle, &paint)) EndPaint(handle, &paint);
@@ -137,8 +151,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }
-    case WM_CLOSE: DestroyWindow(handle); return 0;
-    case WM_SYSCOMMAND: return system_command(handle, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_SYSCOMMAND:
+        return system_command(handle, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTMENU) {
@@ -147,9 +164,12 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
         }
         return 0;
-    case WM_SETTEXT: return set_text(*window, lParam);
-    case WM_GETTEXT: return get_text(*window, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+    case WM_SETTEXT:
+        return set_text(*window, lParam);
+    case WM_GETTEXT:
+        return get_text(*window, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->text.size());
     case WM_WINDOWPOSCHANGING:
         if (lParam) apply_size_limits(*window, *reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
@@ -160,7 +180,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         if (!(position->flags & client_position_unchanged))
             SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
         if (!(position->flags & client_size_unchanged) && peek_window(handle))
-            SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            SendMessageA(handle, WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(client.right - client.left, client.bottom - client.top));
         return 0;
     }
     case WM_MOUSEACTIVATE:
@@ -180,28 +201,33 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return FALSE;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && GetFocus() != handle && !IsChild(handle, GetFocus())) SetFocus(handle);
+        if (LOWORD(wParam) != WA_INACTIVE && GetFocus() != handle && !IsChild(handle, GetFocus()))
+            SetFocus(handle);
         return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+        return TRUE;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return colour_defaults(reinterpret_cast<HDC>(wParam), message);
+    case WM_CTLCOLORSTATIC:
+        return colour_defaults(reinterpret_cast<HDC>(wParam), message);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F10 || wParam == VK_MENU) {
             if (!window->parent && window->menu) SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_F10 && !window->parent && window->menu) SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (wParam == VK_F10 && !window->parent && window->menu)
+            SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_RBUTTONUP: {
         POINT point = point_of(lParam);
         ClientToScreen(handle, &point);
-        SendMessageA(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(point.x, point.y));
+        SendMessageA(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle),
+                     MAKELPARAM(point.x, point.y));
         return 0;
     }
     case WM_CONTEXTMENU:
@@ -212,10 +238,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         if (GetCapture() == handle) ReleaseCapture();
         return 0;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_GETFONT: return 0;
-    default: return 0;
+    case WM_CHARTOITEM:
+        return -1;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_GETFONT:
+        return 0;
+    default:
+        return 0;
     }
 }
 

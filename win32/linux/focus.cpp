@@ -21,7 +21,9 @@ FocusState& state() {
     return instance;
 }
 
-HWND live(HWND window) { return peek_window(window) ? window : nullptr; }
+HWND live(HWND window) {
+    return peek_window(window) ? window : nullptr;
+}
 
 } // namespace
 
@@ -31,7 +33,8 @@ void activate_window(HWND top_level, WORD how) {
     if (previous == top_level) return;
     if (previous) {
         SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
-        SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top_level));
+        SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),
+                     reinterpret_cast<LPARAM>(top_level));
     }
     focus.active = top_level;
     if (!top_level) {
@@ -66,7 +69,9 @@ void forget_window_focus(HWND window) {
 
 using namespace platform;
 
-HWND GetFocus(void) { return live(state().focus); }
+HWND GetFocus(void) {
+    return live(state().focus);
+}
 
 HWND SetFocus(HWND window) {
     FocusState& focus = state();
@@ -91,7 +96,9 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-HWND GetActiveWindow(void) { return live(state().active); }
+HWND GetActiveWindow(void) {
+    return live(state().active);
+}
 
 HWND SetActiveWindow(HWND window) {
     HWND previous = GetActiveWindow();
@@ -103,7 +110,9 @@ HWND SetActiveWindow(HWND window) {
     return previous;
 }
 
-HWND GetForegroundWindow(void) { return GetActiveWindow(); }
+HWND GetForegroundWindow(void) {
+    return GetActiveWindow();
+}
 
 BOOL SetForegroundWindow(HWND window) {
     if (!find_window(window)) return FALSE;

@@ -3,7 +3,9 @@
 // them).
 //
 // Finding the font file costs several milliseconds, so it is looked up once, on the first
-// text that is measured or drawn.
+// text that is measured or drawn. Where Windows always has a font, a Linux machine may have
+// none: the first text then ends the program with a message naming the font and its package
+// (see fail_without_font).
 #include "win32/linux/font.h"
 
 #include <SDL_ttf.h>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -79,12 +83,33 @@ FontTable& table() {
     return fonts;
 }
 
+// Without its font the game would show an empty board and blank menus: the program ends at
+// once instead, saying which font it needs and how to get it.
+[[noreturn]] void fail_without_font(const std::string& reason) {
+    std::fprintf(
+        stderr,
+        "Tirrel cannot draw its text: %s.\n"
+        "It needs the font DejaVu Sans, found through fontconfig as \"sans-serif\". Install it "
+        "with the Debian package fonts-dejavu-core: sudo apt install fonts-dejavu-core\n",
+        reason.c_str());
+    std::exit(1);
+}
+
+// Finds the font file and makes sure it opens, once per process, on the first text.
 const std::string& font_file() {
     FontTable& fonts = table();
     if (!fonts.searched) {
         fonts.searched = true;
         fonts.file = find_sans_serif_file();
+        if (fonts.file.empty()) fail_without_font("fontconfig finds no font for \"sans-serif\"");
         fonts.ttf_ready = TTF_WasInit() != 0 || TTF_Init() == 0;
+        if (!fonts.ttf_ready)
+            fail_without_font(std::string("SDL_ttf does not start (") + TTF_GetError() + ")");
+        TTF_Font* trial = TTF_OpenFont(fonts.file.c_str(), 12);
+        if (trial == nullptr)
+            fail_without_font("the font file " + fonts.file + " does not open (" + TTF_GetError() +
+                              ")");
+        TTF_CloseFont(trial);
     }
     return fonts.file;
 }

@@ -30,13 +30,14 @@ struct Glyph {
 
 class Face;
 
-// The face for `key`, opened on first use and kept for the life of the process. Never null:
-// when no font file can be found or opened, the face measures text but draws nothing.
+// The face for `key`, opened on first use and kept for the life of the process. The first
+// face of the process looks for the font file: when none can be found or opened, the program
+// ends there, with the name of the missing font and its package on standard error and exit
+// code 1. A face whose size the file cannot give measures text but draws nothing.
 Face& face_for(const FaceKey& key);
 
 int line_height(Face& face); // ascent + descent: the height of one line of text
 int ascent(Face& face);
-bool has_font_file(Face& face);
 
 // Width in pixels of `utf8` drawn on one line (sum of advances with kerning).
 int text_width(Face& face, std::string_view utf8);

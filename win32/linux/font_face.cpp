@@ -27,7 +27,8 @@ class Face {
             return *slot;
         }
         auto found = others_.find(code_point);
-        if (found == others_.end()) found = others_.emplace(code_point, source_->render(code_point)).first;
+        if (found == others_.end())
+            found = others_.emplace(code_point, source_->render(code_point)).first;
         return found->second;
     }
     int kerning(uint32_t previous, uint32_t next) const { return source_->kerning(previous, next); }
@@ -55,9 +56,6 @@ int line_height(Face& face) {
 }
 int ascent(Face& face) {
     return face.source().ascent();
-}
-bool has_font_file(Face& face) {
-    return face.source().has_font();
 }
 const Glyph& glyph(Face& face, uint32_t code_point) {
     return face.glyph(code_point);

@@ -127,14 +127,18 @@ void draw_line(DeviceContextState& state, font::Face& face, int x, int y, const 
     const int height = font::line_height(face);
     const RECT box{x, y, x + line.width, y + height};
     if (state.background_mode == OPAQUE) {
-        const RECT area = intersect(box, clip);
+        RECT area;
+        IntersectRect(&area, &box, &clip);
         fill(framebuffer, area, rgb_of_colorref(state.background_colour));
         note_drawn(state, area);
     }
     const uint32_t rgb = rgb_of_colorref(state.text_colour);
     font::draw_text(face, framebuffer, x, y, line.text, rgb, clip.left, clip.top, clip.right,
                     clip.bottom);
-    note_drawn(state, intersect(RECT{x - 2, y, x + line.width + 2, y + height + 2}, clip));
+    const RECT inked{x - 2, y, x + line.width + 2, y + height + 2};
+    RECT drawn;
+    IntersectRect(&drawn, &inked, &clip);
+    note_drawn(state, drawn);
     if (line.underline_at != std::string::npos && line.underline_at < line.text.size()) {
         const int from =
             x + font::text_width(face, std::string_view(line.text).substr(0, line.underline_at));
@@ -142,7 +146,10 @@ void draw_line(DeviceContextState& state, font::Face& face, int x, int y, const 
         font::next_code_point(line.text, next);
         const int to = x + font::text_width(face, std::string_view(line.text).substr(0, next));
         const int underline_y = y + font::ascent(face) + 1;
-        fill(framebuffer, intersect(RECT{from, underline_y, to, underline_y + 1}, clip), rgb);
+        const RECT underline{from, underline_y, to, underline_y + 1};
+        RECT area;
+        IntersectRect(&area, &underline, &clip);
+        fill(framebuffer, area, rgb);
     }
 }
 
@@ -199,16 +206,20 @@ std::string_view text_of(LPCSTR text, int length) {
 } // namespace gdi
 
 void gdi_fill_framebuffer(Framebuffer& framebuffer, const RECT& rect, uint32_t rgb) {
-    gdi::fill(framebuffer, gdi::intersect(rect, RECT{0, 0, framebuffer.width, framebuffer.height}),
-              rgb);
+    const RECT whole{0, 0, framebuffer.width, framebuffer.height};
+    RECT area;
+    IntersectRect(&area, &rect, &whole);
+    gdi::fill(framebuffer, area, rgb);
 }
 
 int WINAPI FillRect(HDC device_context, const RECT* rect, HBRUSH brush) {
     gdi::DeviceContextState* state = gdi::drawing_context(device_context);
     COLORREF colour = 0;
     if (state == nullptr || rect == nullptr || !gdi_brush_colour(brush, &colour)) return 0;
-    const RECT area =
-        gdi::intersect(gdi::to_framebuffer(*state, gdi::limited(*rect)), gdi::clip_of(*state));
+    const RECT wanted = gdi::to_framebuffer(*state, gdi::limited(*rect));
+    const RECT clip = gdi::clip_of(*state);
+    RECT area;
+    IntersectRect(&area, &wanted, &clip);
     gdi::fill(*state->target.framebuffer, area, rgb_of_colorref(colour));
     gdi::note_drawn(*state, area);
     return 1;
@@ -313,8 +324,11 @@ int WINAPI DrawTextA(HDC device_context, LPCSTR text, int length, LPRECT given_r
     }
 
     RECT clip = gdi::clip_of(*state);
-    if ((format & DT_NOCLIP) == 0) clip = gdi::intersect(clip, gdi::to_framebuffer(*state, *rect));
-    if (gdi::is_empty(clip)) return result;
+    if ((format & DT_NOCLIP) == 0) {
+        const RECT bounds = gdi::to_framebuffer(*state, *rect);
+        IntersectRect(&clip, &clip, &bounds);
+    }
+    if (IsRectEmpty(&clip)) return result;
 
     for (size_t index = 0; index < lines.size(); ++index) {
         const gdi::Line& line = lines[index];

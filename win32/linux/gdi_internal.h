@@ -23,10 +23,6 @@ struct DeviceContextTarget {
 // must outlive the context. Returns NULL when `target.framebuffer` is null.
 HDC gdi_create_device_context(const DeviceContextTarget& target);
 
-// Changes where an existing context draws (same colours, mode and font). FALSE for a bad
-// handle.
-BOOL gdi_retarget_device_context(HDC device_context, const DeviceContextTarget& target);
-
 // Called before a framebuffer goes away: contexts still drawing into it draw nothing from now
 // on (a program may keep a DC of a window that was destroyed meanwhile).
 void gdi_forget_framebuffer(const Framebuffer* framebuffer);

@@ -1,10 +1,11 @@
 // GDI objects of the Linux Win32 subset: brushes, fonts, stock objects, system colours and
 // device contexts, with their handle table.
 //
-// Notes: handles are 32-bit values (kind, generation, slot), so a deleted or never-made
-// handle is refused rather than followed. Stock objects and system-colour brushes are never
-// deleted; DeleteObject on them succeeds and does nothing. Every stock font is the one
-// sans-serif face at the size of a dialog font (Windows' SYSTEM_FONT is a larger raster font).
+// Notes: handles are values of the subset's one handle table (slot, kind, generation), so a
+// deleted or never-made handle is refused rather than followed. Stock objects and system-colour
+// brushes are never deleted; DeleteObject on them succeeds and does nothing. Every stock font is
+// the one sans-serif face at the size of a dialog font (Windows' SYSTEM_FONT is a larger raster
+// font).
 #include "win32/linux/gdi_objects.h"
 
 #include <algorithm>
@@ -16,26 +17,17 @@
 namespace gdi {
 namespace {
 
-struct Slot {
-    ObjectKind kind = ObjectKind::brush;
-    uint32_t generation = 0;
-    bool live = false;
+// A brush, a font or a device context: which one is the kind of its handle.
+struct Object {
     bool permanent = false; // stock objects and system-colour brushes
     COLORREF colour = 0;
     font::FaceKey face{};
     DeviceContextState device_context{};
 };
 
-constexpr uint32_t slot_bits = 16;
-constexpr uint32_t generation_bits = 12;
-constexpr uint32_t kind_shift = slot_bits + generation_bits;
-constexpr uint32_t slot_mask = (1u << slot_bits) - 1;
-constexpr uint32_t generation_mask = (1u << generation_bits) - 1;
-
 // One table per process, as GDI objects are per process on Windows.
 struct Table {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free_slots;
+    platform::HandleTable<Object> objects;
     HGDIOBJ stock[DC_BRUSH + 1]{};
     HBRUSH system_brushes[COLOR_MENUBAR + 1]{};
 };
@@ -45,65 +37,32 @@ Table& table() {
     return objects;
 }
 
-uintptr_t encode(ObjectKind kind, uint32_t generation, uint32_t index) {
-    return (static_cast<uintptr_t>(kind) << kind_shift) |
-           ((generation & generation_mask) << slot_bits) | index;
+Object* find(const void* handle, ObjectKind kind) {
+    return table().objects.find(platform::handle_value(handle), kind);
 }
 
-Slot* find(const void* handle, ObjectKind kind) {
-    const auto value = reinterpret_cast<uintptr_t>(handle);
-    if ((value >> kind_shift) != static_cast<uintptr_t>(kind)) return nullptr;
-    const uint32_t index = value & slot_mask;
-    const uint32_t generation = (value >> slot_bits) & generation_mask;
-    Table& objects = table();
-    if (index >= objects.slots.size()) return nullptr;
-    Slot& slot = objects.slots[index];
-    if (!slot.live || slot.kind != kind || (slot.generation & generation_mask) != generation)
-        return nullptr;
-    return &slot;
+// Makes a new object; returns its handle, or null when the table is full.
+void* make(ObjectKind kind, const Object& contents) {
+    const uint32_t value = table().objects.insert(kind, std::make_unique<Object>(contents));
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
 }
 
-// Makes a new object; returns its handle value, or 0 when the table is full.
-uintptr_t make(const Slot& contents) {
-    Table& objects = table();
-    uint32_t index = 0;
-    if (!objects.free_slots.empty()) {
-        index = objects.free_slots.back();
-        objects.free_slots.pop_back();
-    } else {
-        if (objects.slots.size() > slot_mask) return 0;
-        index = static_cast<uint32_t>(objects.slots.size());
-        objects.slots.emplace_back();
-    }
-    Slot& slot = objects.slots[index];
-    const uint32_t generation = slot.generation + 1;
-    slot = contents;
-    slot.generation = generation;
-    slot.live = true;
-    return encode(contents.kind, generation, index);
-}
-
-void release(Slot& slot) {
-    slot.live = false;
-    slot.device_context = DeviceContextState{};
-    Table& objects = table();
-    objects.free_slots.push_back(static_cast<uint32_t>(&slot - objects.slots.data()));
+void release(const void* handle) {
+    table().objects.remove(platform::handle_value(handle));
 }
 
 HBRUSH make_brush(COLORREF colour, bool permanent) {
-    Slot contents;
-    contents.kind = ObjectKind::brush;
+    Object contents;
     contents.colour = colour & 0x00FFFFFF;
     contents.permanent = permanent;
-    return reinterpret_cast<HBRUSH>(make(contents));
+    return static_cast<HBRUSH>(make(ObjectKind::brush, contents));
 }
 
 HFONT make_font(const font::FaceKey& key, bool permanent) {
-    Slot contents;
-    contents.kind = ObjectKind::font;
+    Object contents;
     contents.face = key;
     contents.permanent = permanent;
-    return reinterpret_cast<HFONT>(make(contents));
+    return static_cast<HFONT>(make(ObjectKind::font, contents));
 }
 
 // The Windows 10 default colour scheme.
@@ -148,9 +107,9 @@ bool is_system_colour(int index) {
 } // namespace
 
 bool brush_colour(HGDIOBJ brush, COLORREF* colour) {
-    const Slot* slot = find(brush, ObjectKind::brush);
-    if (slot == nullptr) return false;
-    *colour = slot->colour;
+    const Object* object = find(brush, ObjectKind::brush);
+    if (object == nullptr) return false;
+    *colour = object->colour;
     return true;
 }
 
@@ -159,13 +118,13 @@ font::Face& default_face() {
 }
 
 font::Face& face_of(HGDIOBJ font_handle) {
-    const Slot* slot = find(font_handle, ObjectKind::font);
-    return slot == nullptr ? default_face() : font::face_for(slot->face);
+    const Object* object = find(font_handle, ObjectKind::font);
+    return object == nullptr ? default_face() : font::face_for(object->face);
 }
 
 DeviceContextState* device_context(HDC handle) {
-    Slot* slot = find(handle, ObjectKind::device_context);
-    return slot == nullptr ? nullptr : &slot->device_context;
+    Object* object = find(handle, ObjectKind::device_context);
+    return object == nullptr ? nullptr : &object->device_context;
 }
 
 DeviceContextState* drawing_context(HDC handle) {
@@ -173,32 +132,17 @@ DeviceContextState* drawing_context(HDC handle) {
     return state == nullptr || state->target.framebuffer == nullptr ? nullptr : state;
 }
 
-RECT intersect(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
-    if (result.right <= result.left || result.bottom <= result.top) return RECT{0, 0, 0, 0};
-    return result;
-}
-
-bool is_empty(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 RECT clip_of(const DeviceContextState& state) {
     const Framebuffer* framebuffer = state.target.framebuffer;
     if (framebuffer == nullptr) return RECT{0, 0, 0, 0};
-    return intersect(state.target.clip, RECT{0, 0, framebuffer->width, framebuffer->height});
+    const RECT whole{0, 0, framebuffer->width, framebuffer->height};
+    RECT clip;
+    IntersectRect(&clip, &state.target.clip, &whole);
+    return clip;
 }
 
 void note_drawn(DeviceContextState& state, const RECT& rect) {
-    if (is_empty(rect)) return;
-    if (is_empty(state.drawn)) {
-        state.drawn = rect;
-        return;
-    }
-    state.drawn =
-        RECT{std::min(state.drawn.left, rect.left), std::min(state.drawn.top, rect.top),
-             std::max(state.drawn.right, rect.right), std::max(state.drawn.bottom, rect.bottom)};
+    UnionRect(&state.drawn, &state.drawn, &rect);
 }
 
 } // namespace gdi
@@ -207,31 +151,22 @@ using gdi::ObjectKind;
 
 HDC gdi_create_device_context(const DeviceContextTarget& target) {
     if (target.framebuffer == nullptr) return nullptr;
-    gdi::Slot contents;
-    contents.kind = ObjectKind::device_context;
+    gdi::Object contents;
     contents.device_context.target = target;
-    return reinterpret_cast<HDC>(gdi::make(contents));
+    return static_cast<HDC>(gdi::make(ObjectKind::device_context, contents));
 }
 
 void gdi_forget_framebuffer(const Framebuffer* framebuffer) {
-    for (gdi::Slot& slot : gdi::table().slots) {
-        if (slot.live && slot.kind == ObjectKind::device_context &&
-            slot.device_context.target.framebuffer == framebuffer)
-            slot.device_context.target.framebuffer = nullptr;
-    }
-}
-
-BOOL gdi_retarget_device_context(HDC device_context, const DeviceContextTarget& target) {
-    gdi::DeviceContextState* state = gdi::device_context(device_context);
-    if (state == nullptr || target.framebuffer == nullptr) return FALSE;
-    state->target = target;
-    return TRUE;
+    gdi::table().objects.for_each([&](ObjectKind kind, gdi::Object& object) {
+        if (kind == ObjectKind::device_context &&
+            object.device_context.target.framebuffer == framebuffer)
+            object.device_context.target.framebuffer = nullptr;
+    });
 }
 
 BOOL gdi_release_device_context(HDC device_context) {
-    gdi::Slot* slot = gdi::find(device_context, ObjectKind::device_context);
-    if (slot == nullptr) return FALSE;
-    gdi::release(*slot);
+    if (gdi::find(device_context, ObjectKind::device_context) == nullptr) return FALSE;
+    gdi::release(device_context);
     return TRUE;
 }
 
@@ -263,10 +198,10 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-    gdi::Slot* slot = gdi::find(object, ObjectKind::brush);
-    if (slot == nullptr) slot = gdi::find(object, ObjectKind::font);
-    if (slot == nullptr) return FALSE;
-    if (!slot->permanent) gdi::release(*slot);
+    const gdi::Object* found = gdi::find(object, ObjectKind::brush);
+    if (found == nullptr) found = gdi::find(object, ObjectKind::font);
+    if (found == nullptr) return FALSE;
+    if (!found->permanent) gdi::release(object);
     return TRUE;
 }
 
@@ -304,7 +239,9 @@ HGDIOBJ WINAPI GetStockObject(int object) {
         stock = gdi::make_font(font::FaceKey{gdi::default_pixel_size}, true);
         break;
     default:
-        break; // NULL_BRUSH, pens and the palette are not part of this subset
+        // FIXME: NULL_BRUSH (HOLLOW_BRUSH), the stock pens and the default palette give NULL
+        // here; Windows gives objects for them.
+        break;
     }
     return stock;
 }

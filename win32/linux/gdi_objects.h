@@ -6,10 +6,12 @@
 
 #include "win32/linux/font.h"
 #include "win32/linux/gdi_internal.h"
+#include "win32/linux/handle_table.h"
 
 namespace gdi {
 
-enum class ObjectKind : uint32_t { brush = 1, font = 2, device_context = 3 };
+// GDI objects are kinds of the subset's one handle table.
+using ObjectKind = platform::HandleKind;
 
 struct DeviceContextState {
     DeviceContextTarget target;
@@ -35,9 +37,6 @@ DeviceContextState* drawing_context(HDC handle);
 RECT clip_of(const DeviceContextState& state);
 // Adds a framebuffer rect to what the context has drawn.
 void note_drawn(DeviceContextState& state, const RECT& rect);
-
-RECT intersect(const RECT& first, const RECT& second);
-bool is_empty(const RECT& rect);
 
 // Pixel size of the default dialog font.
 constexpr int default_pixel_size = 12;

@@ -37,11 +37,10 @@ class TableSource final : public GlyphSource {
         if (previous == 0) return 0;
         const table::TableKerning* begin = table::kernings + face_.first_kerning;
         const table::TableKerning* end = begin + face_.kerning_count;
-        const auto* at = std::lower_bound(begin, end, table::TableKerning{previous, next, 0},
-                                          [](const auto& a, const auto& b) {
-                                              return a.previous != b.previous ? a.previous < b.previous
-                                                                              : a.next < b.next;
-                                          });
+        const auto* at = std::lower_bound(
+            begin, end, table::TableKerning{previous, next, 0}, [](const auto& a, const auto& b) {
+                return a.previous != b.previous ? a.previous < b.previous : a.next < b.next;
+            });
         return at != end && at->previous == previous && at->next == next ? at->amount : 0;
     }
 
@@ -49,9 +48,10 @@ class TableSource final : public GlyphSource {
     const table::TableGlyph* find(uint32_t code_point) const {
         const table::TableGlyph* begin = table::glyphs + face_.first_glyph;
         const table::TableGlyph* end = begin + face_.glyph_count;
-        const auto* at = std::lower_bound(begin, end, code_point, [](const auto& glyph, uint32_t value) {
-            return glyph.code_point < value;
-        });
+        const auto* at =
+            std::lower_bound(begin, end, code_point, [](const auto& glyph, uint32_t value) {
+                return glyph.code_point < value;
+            });
         return at != end && at->code_point == code_point ? at : nullptr;
     }
 

@@ -3,7 +3,8 @@
 // WM_MOUSEACTIVATE, WM_SETCURSOR, double clicks and mouse capture, as Windows does it.
 //
 // Notes: a raw event becomes its message when it reaches the head of the queue during
-// PeekMessageA, once. Mouse moves are not merged. The wheel goes to the window under the
+// PeekMessageA, once. Mouse moves are not merged. A press outside every window of the program
+// deactivates it, as the desktop taking the click would. The wheel goes to the window under the
 // cursor. Keys go to the focus window, or to the active window when nothing has the focus.
 #include <algorithm>
 #include <cstdlib>
@@ -85,18 +86,27 @@ HWND descend(HWND handle, POINT point, int* hit) {
 UINT button_message(InputButton button, bool client, int step) {
     UINT base = 0;
     switch (button) {
-    case InputButton::left: base = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN; break;
-    case InputButton::right: base = client ? WM_RBUTTONDOWN : WM_NCRBUTTONDOWN; break;
-    case InputButton::middle: base = client ? WM_MBUTTONDOWN : WM_NCMBUTTONDOWN; break;
+    case InputButton::left:
+        base = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+        break;
+    case InputButton::right:
+        base = client ? WM_RBUTTONDOWN : WM_NCRBUTTONDOWN;
+        break;
+    case InputButton::middle:
+        base = client ? WM_MBUTTONDOWN : WM_NCMBUTTONDOWN;
+        break;
     }
     return base + static_cast<UINT>(step); // 0 down, 1 up, 2 double click
 }
 
 WPARAM button_bit(InputButton button) {
     switch (button) {
-    case InputButton::left: return MK_LBUTTON;
-    case InputButton::right: return MK_RBUTTON;
-    case InputButton::middle: return MK_MBUTTON;
+    case InputButton::left:
+        return MK_LBUTTON;
+    case InputButton::right:
+        return MK_RBUTTON;
+    case InputButton::middle:
+        return MK_MBUTTON;
     }
     return 0;
 }
@@ -112,8 +122,8 @@ bool is_double_click(HWND target, InputButton button, POINT point, DWORD time, b
     InputState& state = input();
     Window* window = peek_window(target);
     if (client && (!window || !(window->window_class->style & CS_DBLCLKS))) return false;
-    return !state.last_press_was_double && state.last_press_window == target && state.last_press_button == button &&
-           time - state.last_press_time <= double_click_time &&
+    return !state.last_press_was_double && state.last_press_window == target &&
+           state.last_press_button == button && time - state.last_press_time <= double_click_time &&
            std::abs(point.x - state.last_press_point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
            std::abs(point.y - state.last_press_point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
@@ -123,7 +133,9 @@ void notify_parents_of_press(HWND target, UINT press_message, POINT screen_point
     HWND current = target;
     for (;;) {
         Window* window = peek_window(current);
-        if (!window || !(window->style & WS_CHILD) || (window->extended_style & WS_EX_NOPARENTNOTIFY)) return;
+        if (!window || !(window->style & WS_CHILD) ||
+            (window->extended_style & WS_EX_NOPARENTNOTIFY))
+            return;
         HWND parent = window->parent;
         Window* parent_window = peek_window(parent);
         if (!parent_window) return;
@@ -154,7 +166,8 @@ bool convert_key(const QueuedInput& queued, MSG* message) {
     HWND target = keyboard_target();
     if (!target) return false;
     bool down = event.kind == InputKind::key_down;
-    bool system = (event.modifiers & input_alt) || event.virtual_key == VK_F10 || event.virtual_key == VK_MENU;
+    bool system = (event.modifiers & input_alt) || event.virtual_key == VK_F10 ||
+                  event.virtual_key == VK_MENU;
     UINT number = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM flags = 1;
     if (event.modifiers & input_alt) flags |= LPARAM{1} << 29;
@@ -176,18 +189,26 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
         target = window_from_screen_point(point, &hit);
         if (event.window && target && top_level_of(target) != event.window) target = nullptr;
     }
-    if (!target) return false;
+    if (!target) {
+        // A press where no window of the program is lands on the desktop, which takes the
+        // activation from the program.
+        if (event.kind == InputKind::button_down && !window_from_screen_point(point, nullptr))
+            activate_window(nullptr, WA_INACTIVE);
+        return false;
+    }
     Window* window = peek_window(target);
     if (!window) return false;
     bool client = hit == HTCLIENT;
     POINT origin = client_origin_on_screen(*window);
-    LPARAM position = client ? MAKELPARAM(point.x - origin.x, point.y - origin.y) : MAKELPARAM(point.x, point.y);
+    LPARAM position =
+        client ? MAKELPARAM(point.x - origin.x, point.y - origin.y) : MAKELPARAM(point.x, point.y);
     UINT number = 0;
     WPARAM wParam = 0;
 
     switch (event.kind) {
     case InputKind::mouse_move:
-        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, WM_MOUSEMOVE));
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                     MAKELPARAM(hit, WM_MOUSEMOVE));
         number = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
         wParam = client ? key_state() : static_cast<WPARAM>(hit);
         break;
@@ -210,7 +231,8 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
             GetActiveWindow() != top && peek_window(top))
             activate_window(top, WA_CLICKACTIVE);
         if (!peek_window(target)) return false;
-        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, number));
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                     MAKELPARAM(hit, number));
         if (!peek_window(target)) return false;
         if (activation == MA_ACTIVATEANDEAT || activation == MA_NOACTIVATEANDEAT) return false;
         break;
@@ -225,7 +247,8 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
         wParam = MAKEWPARAM(key_state(), static_cast<WORD>(static_cast<SHORT>(event.wheel_delta)));
         position = MAKELPARAM(point.x, point.y);
         break;
-    default: return false;
+    default:
+        return false;
     }
     *message = MSG{target, number, wParam, position, queued.time, point};
     return true;
@@ -235,14 +258,16 @@ bool convert(const QueuedInput& queued, MSG* message) {
     input().modifiers = queued.event.modifiers;
     switch (queued.event.kind) {
     case InputKind::key_down:
-    case InputKind::key_up: return convert_key(queued, message);
+    case InputKind::key_up:
+        return convert_key(queued, message);
     case InputKind::close_request: {
         HWND window = queued.event.window;
         if (!peek_window(window)) return false;
         *message = MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, queued.time, input().cursor};
         return true;
     }
-    default: return convert_mouse(queued, message);
+    default:
+        return convert_mouse(queued, message);
     }
 }
 
@@ -288,8 +313,9 @@ bool next_input_message(HWND filter, UINT minimum, UINT maximum, bool remove, MS
             state.converting = true;
             bool usable = convert(copy, &copy.message);
             state.converting = false;
-            auto it = std::find_if(state.events.begin(), state.events.end(),
-                                   [&](const QueuedInput& queued) { return queued.sequence == copy.sequence; });
+            auto it = std::find_if(
+                state.events.begin(), state.events.end(),
+                [&](const QueuedInput& queued) { return queued.sequence == copy.sequence; });
             if (it == state.events.end()) continue;
             it->converted = true;
             it->usable = usable;
@@ -308,13 +334,18 @@ bool next_input_message(HWND filter, UINT minimum, UINT maximum, bool remove, MS
     return false;
 }
 
-bool input_pending() { return !input().events.empty(); }
+bool input_pending() {
+    return !input().events.empty();
+}
 
-uint32_t current_key_modifiers() { return input().modifiers; }
+uint32_t current_key_modifiers() {
+    return input().modifiers;
+}
 
 bool take_input_event(InputEvent* event, InputWait wait) {
     InputState& state = input();
-    if (state.events.empty()) display_wait_for_input(wait == InputWait::block);
+    if (state.events.empty())
+        display_wait_for_input(wait == InputWait::block ? DisplayWait::block : DisplayWait::poll);
     if (state.events.empty()) return false;
     *event = state.events.front().event;
     state.events.pop_front();
@@ -336,7 +367,9 @@ QueuedInput stamped(const InputEvent& event) {
 
 } // namespace
 
-void unread_input_event(const InputEvent& event) { input().events.push_front(stamped(event)); }
+void unread_input_event(const InputEvent& event) {
+    input().events.push_front(stamped(event));
+}
 
 } // namespace platform
 
@@ -345,11 +378,19 @@ using namespace platform;
 void platform_push_input(const InputEvent& event) {
     input().events.push_back(stamped(event));
     switch (event.kind) {
-    case InputKind::mouse_move: note_queue_change(QS_MOUSEMOVE); break;
+    case InputKind::mouse_move:
+        note_queue_change(QS_MOUSEMOVE);
+        break;
     case InputKind::key_down:
-    case InputKind::key_up: note_queue_change(QS_KEY); break;
-    case InputKind::close_request: note_queue_change(QS_POSTMESSAGE); break;
-    default: note_queue_change(QS_MOUSEBUTTON); break;
+    case InputKind::key_up:
+        note_queue_change(QS_KEY);
+        break;
+    case InputKind::close_request:
+        note_queue_change(QS_POSTMESSAGE);
+        break;
+    default:
+        note_queue_change(QS_MOUSEBUTTON);
+        break;
     }
 }
 
@@ -368,7 +409,8 @@ HWND SetCapture(HWND window) {
     HWND previous = GetCapture();
     if (window && !find_window(window)) return nullptr;
     input().capture = window;
-    if (previous && previous != window) SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    if (previous && previous != window)
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return previous;
 }
 

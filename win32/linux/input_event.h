@@ -13,12 +13,12 @@
 // coordinates.
 struct InputEvent {
     InputKind kind = InputKind::mouse_move;
-    HWND window = nullptr;     // the top-level window the event belongs to, or none
-    POINT point = {0, 0};      // see above
+    HWND window = nullptr; // the top-level window the event belongs to, or none
+    POINT point = {0, 0};  // see above
     InputButton button = InputButton::left;
-    int wheel_delta = 0;       // multiples of 120, positive away from the user
-    uint32_t virtual_key = 0;  // VK_* for key events
-    uint32_t modifiers = 0;    // input_shift | input_control | input_alt
+    int wheel_delta = 0;      // multiples of 120, positive away from the user
+    uint32_t virtual_key = 0; // VK_* for key events
+    uint32_t modifiers = 0;   // input_shift | input_control | input_alt
 };
 
 // Queues one event for the input path. The event is turned into window messages when the

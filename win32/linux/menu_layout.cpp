@@ -144,7 +144,6 @@ int height_of(const RECT& rect) {
 
 } // namespace
 
-
 int item_at(const std::vector<RECT>& items, POINT point) {
     for (size_t index = 0; index < items.size(); ++index) {
         if (PtInRect(&items[index], point)) return static_cast<int>(index);

@@ -10,53 +10,28 @@
 #include <functional>
 #include <memory>
 
+#include "win32/linux/handle_table.h"
 #include "win32/linux/menu_internal.h"
 #include "win32/win32_api.h"
 
 namespace menu {
 namespace {
 
-constexpr uint32_t slot_bits = 16;
-constexpr uint32_t generation_bits = 12;
-constexpr uint32_t kind_tag = 4; // distinct from the GDI objects' kinds 1 to 3
-constexpr uint32_t kind_shift = slot_bits + generation_bits;
-constexpr uint32_t slot_mask = (1u << slot_bits) - 1;
-constexpr uint32_t generation_mask = (1u << generation_bits) - 1;
-
-struct Slot {
-    uint32_t generation = 0;
-    std::unique_ptr<Menu> menu;
-};
+using platform::handle_value;
+using platform::HandleKind;
+using platform::HandleTable;
 
 // One table per process: menus are process objects, used from the one user-interface thread.
-struct Table {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free_slots;
-};
-
-Table& table() {
-    static Table menus;
+HandleTable<Menu>& table() {
+    static HandleTable<Menu> menus;
     return menus;
 }
 
 HMENU make(bool is_bar) {
-    Table& menus = table();
-    uint32_t index = 0;
-    if (!menus.free_slots.empty()) {
-        index = menus.free_slots.back();
-        menus.free_slots.pop_back();
-    } else {
-        if (menus.slots.size() > slot_mask) return nullptr;
-        index = static_cast<uint32_t>(menus.slots.size());
-        menus.slots.emplace_back();
-    }
-    Slot& slot = menus.slots[index];
-    ++slot.generation;
-    slot.menu = std::make_unique<Menu>();
-    slot.menu->is_bar = is_bar;
-    const uintptr_t value = (static_cast<uintptr_t>(kind_tag) << kind_shift) |
-                            ((slot.generation & generation_mask) << slot_bits) | index;
-    return reinterpret_cast<HMENU>(value);
+    auto menu = std::make_unique<Menu>();
+    menu->is_bar = is_bar;
+    const uint32_t value = table().insert(HandleKind::menu, std::move(menu));
+    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(value));
 }
 
 // Where an item named by position or (recursively) by command lives.
@@ -113,15 +88,11 @@ bool make_item(HMENU menu, UINT flags, UINT_PTR item_id, LPCSTR text, Item* item
 void destroy(HMENU handle, int depth) {
     Menu* owner = find(handle);
     if (owner == nullptr || depth > 64) return;
-    const auto value = reinterpret_cast<uintptr_t>(handle);
-    const uint32_t index = value & slot_mask;
     std::vector<HMENU> sub_menus;
     for (const Item& entry : owner->items) {
         if (entry.opens_sub_menu()) sub_menus.push_back(entry.sub_menu);
     }
-    Table& menus = table();
-    menus.slots[index].menu.reset();
-    menus.free_slots.push_back(index);
+    table().remove(handle_value(handle));
     for (HMENU sub_menu : sub_menus)
         destroy(sub_menu, depth + 1);
 }
@@ -135,16 +106,7 @@ Menu* find_or_fail(HMENU handle) {
 }
 
 Menu* find(HMENU handle) {
-    const auto value = reinterpret_cast<uintptr_t>(handle);
-    if ((value >> kind_shift) != kind_tag) return nullptr;
-    const uint32_t index = value & slot_mask;
-    Table& menus = table();
-    if (index >= menus.slots.size()) return nullptr;
-    Slot& slot = menus.slots[index];
-    if (!slot.menu ||
-        (slot.generation & generation_mask) != ((value >> slot_bits) & generation_mask))
-        return nullptr;
-    return slot.menu.get();
+    return table().find(handle_value(handle));
 }
 
 } // namespace menu
@@ -253,9 +215,10 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
     const menu::Place place = menu::locate(menu, item, flags);
     if (place.menu == nullptr) return static_cast<UINT>(-1);
     const menu::Item& entry = place.menu->items[place.index];
-    const UINT state =
-        entry.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP |
-                       MF_MENUBREAK | MF_MENUBARBREAK | MF_HILITE | MF_DEFAULT);
+    UINT state = entry.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP |
+                                MF_MENUBREAK | MF_MENUBARBREAK | MF_HILITE | MF_DEFAULT);
+    // A separator can never be chosen: it reads as grayed and disabled.
+    if (state & MF_SEPARATOR) state |= MF_GRAYED | MF_DISABLED;
     if (entry.opens_sub_menu()) {
         return (static_cast<UINT>(GetMenuItemCount(entry.sub_menu)) << 8) | (state & 0xFF);
     }

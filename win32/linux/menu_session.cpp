@@ -28,9 +28,13 @@ class Session {
 
   private:
     enum class Outcome { going_on, cancelled, chosen };
+    // How an item came to be selected (WM_MENUSELECT carries MF_MOUSESELECT for the mouse).
+    enum class SelectedBy { keyboard, mouse };
+    // Whether selecting a heading opens its drop-down.
+    enum class DropDown { closed, open };
 
     // Messages.
-    void select_message(HMENU menu, int position, bool by_mouse);
+    void select_message(HMENU menu, int position, SelectedBy by);
     void open_drop_down(int heading);
     void open_sub_menu(int position);
     void close_popups_deeper_than(size_t keep);
@@ -38,8 +42,8 @@ class Session {
     // Input.
     Outcome on_mouse(const InputEvent& event, POINT point, bool over_owner);
     Outcome on_key(uint32_t virtual_key);
-    void select_heading(int heading, bool by_mouse, bool open);
-    void select_item(size_t level, int position, bool by_mouse);
+    void select_heading(int heading, SelectedBy by, DropDown drop_down);
+    void select_item(size_t level, int position, SelectedBy by);
     Outcome choose(const menu::Item& item);
     int step_selection(const OpenPopup& popup, int direction) const;
 
@@ -75,11 +79,11 @@ const menu::Item* item_of(HMENU handle, int position) {
     return &owner->items[static_cast<size_t>(position)];
 }
 
-void Session::select_message(HMENU menu, int position, bool by_mouse) {
+void Session::select_message(HMENU menu, int position, SelectedBy by) {
     const menu::Item* item = item_of(menu, position);
     if (item == nullptr) return;
     UINT flags = MF_HILITE | (item->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP));
-    if (by_mouse) flags |= MF_MOUSESELECT;
+    if (by == SelectedBy::mouse) flags |= MF_MOUSESELECT;
     const UINT identifier =
         item->opens_sub_menu() ? static_cast<UINT>(position) : static_cast<UINT>(item->id);
     host_.send(WM_MENUSELECT, MAKEWPARAM(identifier, flags), reinterpret_cast<LPARAM>(menu));
@@ -127,14 +131,14 @@ void Session::close_popups_deeper_than(size_t keep) {
     }
 }
 
-void Session::select_heading(int heading, bool by_mouse, bool open) {
+void Session::select_heading(int heading, SelectedBy by, DropDown drop_down) {
     close_popups_deeper_than(0);
     heading_ = heading;
-    select_message(host_.bar, heading, by_mouse);
-    if (open) open_drop_down(heading);
+    select_message(host_.bar, heading, by);
+    if (drop_down == DropDown::open) open_drop_down(heading);
 }
 
-void Session::select_item(size_t level, int position, bool by_mouse) {
+void Session::select_item(size_t level, int position, SelectedBy by) {
     close_popups_deeper_than(level + 1);
     OpenPopup& popup = popups_[level];
     popup.selected = position;
@@ -146,8 +150,8 @@ void Session::select_item(size_t level, int position, bool by_mouse) {
     const bool opens_sub_menu = item->opens_sub_menu();
     // The owner's WM_MENUSELECT may change or destroy the menu: nothing read before it is used
     // after it, and the session goes on only while the item is still there.
-    select_message(popup.layout.menu, position, by_mouse);
-    if (!by_mouse || !opens_sub_menu || level >= popups_.size()) return;
+    select_message(popup.layout.menu, position, by);
+    if (by != SelectedBy::mouse || !opens_sub_menu || level >= popups_.size()) return;
     item = item_of(popups_[level].layout.menu, position);
     if (item != nullptr && item->opens_sub_menu()) open_sub_menu(position);
 }
@@ -181,22 +185,22 @@ Session::Outcome Session::on_mouse(const InputEvent& event, POINT point, bool ov
     case InputKind::mouse_move:
         if (level >= 0 && position >= 0 &&
             position != popups_[static_cast<size_t>(level)].selected) {
-            select_item(static_cast<size_t>(level), position, true);
+            select_item(static_cast<size_t>(level), position, SelectedBy::mouse);
         } else if (heading >= 0 && heading != heading_ && !popups_.empty()) {
-            select_heading(heading, true, true);
+            select_heading(heading, SelectedBy::mouse, DropDown::open);
         }
         return Outcome::going_on;
     case InputKind::button_down:
         if (level >= 0) {
             if (position >= 0 && position != popups_[static_cast<size_t>(level)].selected) {
-                select_item(static_cast<size_t>(level), position, true);
+                select_item(static_cast<size_t>(level), position, SelectedBy::mouse);
             }
             return Outcome::going_on;
         }
         if (heading >= 0) {
             if (heading == heading_ && !popups_.empty())
                 return Outcome::cancelled; // a second press closes
-            select_heading(heading, true, true);
+            select_heading(heading, SelectedBy::mouse, DropDown::open);
             return Outcome::going_on;
         }
         {
@@ -255,7 +259,7 @@ Session::Outcome Session::on_key(uint32_t virtual_key) {
         }
         OpenPopup& innermost = popups_.back();
         const int position = step_selection(innermost, virtual_key == VK_DOWN ? 1 : -1);
-        if (position >= 0) select_item(popups_.size() - 1, position, false);
+        if (position >= 0) select_item(popups_.size() - 1, position, SelectedBy::keyboard);
         return Outcome::going_on;
     }
     case VK_RIGHT:
@@ -266,7 +270,7 @@ Session::Outcome Session::on_key(uint32_t virtual_key) {
                 open_sub_menu(popups_.back().selected);
                 if (popups_.size() > 1) {
                     const int first = step_selection(popups_.back(), 1);
-                    if (first >= 0) select_item(popups_.size() - 1, first, false);
+                    if (first >= 0) select_item(popups_.size() - 1, first, SelectedBy::keyboard);
                 }
                 return Outcome::going_on;
             }
@@ -279,7 +283,7 @@ Session::Outcome Session::on_key(uint32_t virtual_key) {
         const bool was_open = !popups_.empty();
         const int next =
             (heading_ + (virtual_key == VK_RIGHT ? 1 : -1) + heading_count) % heading_count;
-        select_heading(next, false, was_open);
+        select_heading(next, SelectedBy::keyboard, was_open ? DropDown::open : DropDown::closed);
         return Outcome::going_on;
     }
     case VK_RETURN:
@@ -368,7 +372,8 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
     if (first_heading < 0 || menu::find(host_.bar) == nullptr) {
         outcome = Outcome::cancelled;
     } else {
-        select_heading(first_heading, started_by_mouse_, started_by_mouse_);
+        select_heading(first_heading, started_by_mouse_ ? SelectedBy::mouse : SelectedBy::keyboard,
+                       started_by_mouse_ ? DropDown::open : DropDown::closed);
     }
 
     while (outcome == Outcome::going_on) {
@@ -417,7 +422,18 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
 
 } // namespace
 
+namespace {
+int sessions_running = 0; // a session may open another only through a nested message loop
+} // namespace
+
 UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point) {
     Session session(host);
-    return session.run(start, start_point);
+    ++sessions_running;
+    const UINT chosen = session.run(start, start_point);
+    --sessions_running;
+    return chosen;
+}
+
+bool menu_session_running() {
+    return sessions_running > 0;
 }

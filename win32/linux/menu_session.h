@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "win32/linux/input_event.h"
 #include "display/framebuffer.h"
+#include "win32/linux/input_event.h"
 #include "win32/win32_api.h"
 
 struct MenuSessionHost {
@@ -34,3 +34,6 @@ enum class MenuSessionStart { mouse, keyboard };
 // the button press on the bar. Returns the chosen command identifier, or 0 when cancelled
 // (the command has already been posted).
 UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point);
+
+// True while a session runs: a menu is open.
+bool menu_session_running();

@@ -6,6 +6,7 @@
 #include "win32/linux/menu_layout.h"
 #include "win32/linux/menu_session.h"
 #include "win32/linux/window_internal.h"
+#include "win32/linux/window_state.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
     host.bar = bar;
     host.bar_rect = platform::menu_bar_rect(owner);
     host.framebuffer = [owner] { return platform::framebuffer_of(owner); };
+    // The session reads the queue as PeekMessageA would, so each event it takes, and its end,
+    // count as looking at the queue: a wait for new messages then does not wake for the
+    // command the session posted (nor for input the session consumed).
     host.next_input = [](InputEvent* event) {
         platform::present_pending();
-        return platform::take_input_event(event, platform::InputWait::block);
+        const bool taken = platform::take_input_event(event, platform::InputWait::block);
+        platform::note_queue_looked();
+        return taken;
     };
     host.give_back = [](const InputEvent& event) { platform::unread_input_event(event); };
     host.owner_point = [owner](const InputEvent& event, POINT* point) {
@@ -44,6 +50,7 @@ void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
         platform::present_pending();
     };
     run_menu_session(host, start, start_point);
+    platform::note_queue_looked();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Painting: update areas, WM_PAINT and WM_ERASEBKGND, device contexts of windows (BeginPaint,
 // GetDC) and presenting painted framebuffer areas through the display backend.
 //
-// Notes: a window's update area is one rectangle (the bounding box of what was invalidated).
+// Notes: a window's update area is one rectangle (the bounding box of what was invalidated);
+// validating part of it takes that part away only where what remains is a rectangle.
 // Invalidating a window also invalidates its children there, even with WS_CLIPCHILDREN: the
 // window's own painting is not clipped around them, so they must paint again over it.
 // CS_OWNDC device contexts are made afresh for each paint, like the others.
@@ -14,22 +15,6 @@
 
 namespace platform {
 namespace {
-
-bool is_empty_rect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT intersection(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
-    if (is_empty_rect(result)) return RECT{0, 0, 0, 0};
-    return result;
-}
-
-RECT bounding_box(const RECT& first, const RECT& second) {
-    if (is_empty_rect(first)) return second;
-    if (is_empty_rect(second)) return first;
-    return RECT{std::min(first.left, second.left), std::min(first.top, second.top),
-                std::max(first.right, second.right), std::max(first.bottom, second.bottom)};
-}
 
 RECT client_area_of(const Window& window) {
     return RECT{0, 0, window.client_rect.right - window.client_rect.left,
@@ -49,7 +34,7 @@ HDC context_for(HWND handle, const RECT* area) {
     if (area) {
         RECT wanted{area->left + client.left, area->top + client.top, area->right + client.left,
                     area->bottom + client.top};
-        clip = intersection(clip, wanted);
+        IntersectRect(&clip, &clip, &wanted);
     }
     if (!is_visible_on_screen(*window)) clip = RECT{0, 0, 0, 0};
     DeviceContextTarget target;
@@ -61,7 +46,7 @@ HDC context_for(HWND handle, const RECT* area) {
 
 void finish_context(HWND handle, HDC device_context) {
     RECT drawn = gdi_take_drawn_bounds(device_context);
-    if (!is_empty_rect(drawn)) mark_presented_area(top_level_of(handle), drawn);
+    if (!IsRectEmpty(&drawn)) mark_presented_area(top_level_of(handle), drawn);
     gdi_release_device_context(device_context);
 }
 
@@ -84,7 +69,8 @@ void paint_tree(HWND handle) {
         if (!(window = peek_window(handle))) return;
     }
     std::vector<HWND> children = window->children;
-    for (HWND child : children) paint_tree(child);
+    for (HWND child : children)
+        paint_tree(child);
 }
 
 bool matches_filter(HWND candidate, HWND filter) {
@@ -106,9 +92,13 @@ HWND first_needing_paint(HWND handle, HWND filter) {
 
 void invalidate_window(Window& window, const RECT* client_area, bool erase, bool children) {
     RECT client = client_area_of(window);
-    RECT area = client_area ? intersection(*client_area, client) : client;
-    if (is_empty_rect(area)) return;
-    window.update_rect = window.needs_paint ? bounding_box(window.update_rect, area) : area;
+    RECT area;
+    if (client_area ? !IntersectRect(&area, client_area, &client) : IsRectEmpty(&client)) return;
+    if (!client_area) area = client;
+    if (window.needs_paint)
+        UnionRect(&window.update_rect, &window.update_rect, &area);
+    else
+        window.update_rect = area;
     window.needs_paint = true;
     window.needs_erase = window.needs_erase || erase;
     note_queue_change(QS_PAINT);
@@ -116,6 +106,12 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
     for (HWND child_handle : window.children) {
         Window* child = peek_window(child_handle);
         if (!child || !(child->style & WS_VISIBLE)) continue;
+        // A child beside the area has nothing to repaint: skipped here, since a parent's area
+        // often covers one child among many (a hidden or destroyed child exposes only its own).
+        const RECT& covers = child->client_rect;
+        if (covers.left >= area.right || covers.right <= area.left || covers.top >= area.bottom ||
+            covers.bottom <= area.top)
+            continue;
         RECT child_area{area.left - child->client_rect.left, area.top - child->client_rect.top,
                         area.right - child->client_rect.left, area.bottom - child->client_rect.top};
         invalidate_window(*child, &child_area, erase, true);
@@ -134,7 +130,7 @@ HWND window_needing_paint(HWND filter) {
 void paint_menu_bar(Window& top_level) {
     if (!top_level.framebuffer || top_level.menu_bar_height <= 0) return;
     RECT bar = menu_bar_rect(top_level.handle);
-    if (is_empty_rect(bar)) return;
+    if (IsRectEmpty(&bar)) return;
     menu_paint_bar(top_level.menu, *top_level.framebuffer, bar);
     mark_presented_area(top_level.handle, bar);
 }
@@ -143,9 +139,9 @@ void mark_presented_area(HWND top_level, const RECT& area) {
     Window* window = peek_window(top_level);
     if (!window || !window->framebuffer) return;
     RECT whole{0, 0, window->framebuffer->width, window->framebuffer->height};
-    RECT clipped = intersection(area, whole);
-    if (is_empty_rect(clipped)) return;
-    window->presented_dirty = bounding_box(window->presented_dirty, clipped);
+    RECT clipped;
+    if (!IntersectRect(&clipped, &area, &whole)) return;
+    UnionRect(&window->presented_dirty, &window->presented_dirty, &clipped);
 }
 
 void forget_presented(HWND top_level) {
@@ -155,17 +151,13 @@ void forget_presented(HWND top_level) {
 void present_pending() {
     for (HWND top : top_level_windows()) {
         Window* window = peek_window(top);
-        if (!window || is_empty_rect(window->presented_dirty)) continue;
+        if (!window || IsRectEmpty(&window->presented_dirty)) continue;
         RECT area = window->presented_dirty;
         window->presented_dirty = RECT{0, 0, 0, 0};
-        if (window->style & WS_VISIBLE) display_present(display_window_of(top), DisplayRect{area.left, area.top, area.right, area.bottom});
+        if (window->style & WS_VISIBLE)
+            display_present(display_window_of(top),
+                            DisplayRect{area.left, area.top, area.right, area.bottom});
     }
-}
-
-void paint_all_now() {
-    std::vector<HWND> tops = top_level_windows();
-    for (HWND top : tops) paint_tree(top);
-    present_pending();
 }
 
 } // namespace platform
@@ -175,7 +167,8 @@ using namespace platform;
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     if (handle == nullptr) {
         for (HWND top : top_level_windows())
-            if (Window* window = peek_window(top)) invalidate_window(*window, nullptr, erase != FALSE, true);
+            if (Window* window = peek_window(top))
+                invalidate_window(*window, nullptr, erase != FALSE, true);
         return TRUE;
     }
     Window* window = find_window(handle);
@@ -193,6 +186,21 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
         window->needs_paint = false;
         window->needs_erase = false;
         window->update_rect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
+    if (!window->needs_paint) return TRUE;
+    // A validated band across the whole update rectangle at one of its sides shortens it.
+    RECT& update = window->update_rect;
+    const bool spans_height = rect->top <= update.top && rect->bottom >= update.bottom;
+    const bool spans_width = rect->left <= update.left && rect->right >= update.right;
+    if (spans_height && rect->left <= update.left && rect->right > update.left) {
+        update.left = rect->right;
+    } else if (spans_height && rect->right >= update.right && rect->left < update.right) {
+        update.right = rect->left;
+    } else if (spans_width && rect->top <= update.top && rect->bottom > update.top) {
+        update.top = rect->bottom;
+    } else if (spans_width && rect->bottom >= update.bottom && rect->top < update.bottom) {
+        update.bottom = rect->top;
     }
     return TRUE;
 }
@@ -238,7 +246,8 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     paint->hdc = device_context;
     paint->rcPaint = area;
     if (erase && device_context) {
-        paint->fErase = SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(device_context), 0) == 0;
+        paint->fErase =
+            SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(device_context), 0) == 0;
     }
     return device_context;
 }

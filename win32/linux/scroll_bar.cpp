@@ -5,6 +5,7 @@
 // first or last 17 pixels is a line step, elsewhere a page step towards the click; dragging
 // the thumb is not offered.
 #include <algorithm>
+#include <cstdint>
 
 #include "win32/linux/window_state.h"
 
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int arrow_size = 17;
 
-bool is_scroll_bar_control(const Window& window) { return window.window_class && window.window_class->procedure == scroll_bar_procedure; }
+bool is_scroll_bar_control(const Window& window) {
+    return window.window_class && window.window_class->procedure == scroll_bar_procedure;
+}
 
 // The state of one bar of a window, or null (last error ERROR_NO_SCROLLBARS) when it has none.
 ScrollState* bar_of(HWND handle, int bar) {
@@ -21,11 +24,19 @@ ScrollState* bar_of(HWND handle, int bar) {
     if (!window) return nullptr;
     ScrollState* state = nullptr;
     switch (bar) {
-    case SB_CTL: state = is_scroll_bar_control(*window) ? &window->control_bar : nullptr; break;
+    case SB_CTL:
+        state = is_scroll_bar_control(*window) ? &window->control_bar : nullptr;
+        break;
     // A window's own bars keep a position even while they are not shown.
-    case SB_HORZ: state = &window->horizontal_bar; break;
-    case SB_VERT: state = &window->vertical_bar; break;
-    default: set_last_error(ERROR_INVALID_PARAMETER); return nullptr;
+    case SB_HORZ:
+        state = &window->horizontal_bar;
+        break;
+    case SB_VERT:
+        state = &window->vertical_bar;
+        break;
+    default:
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
     if (!state) set_last_error(ERROR_NO_SCROLLBARS);
     return state;
@@ -54,7 +65,8 @@ ScrollState* make_bar(HWND handle, int bar) {
     state.exists = true;
     if (!(window->style & style_bit)) {
         window->style |= style_bit;
-        SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         window = peek_window(handle);
         if (!window) return nullptr;
     }
@@ -82,11 +94,14 @@ void paint(HWND handle) {
         int length = vertical ? client.bottom : client.right;
         int track = std::max(0, length - 2 * arrow_size);
         int span = std::max(1, highest_position(state) - state.minimum);
-        int thumb = std::min(track, std::max(8, state.page ? static_cast<int>(track * static_cast<int>(state.page) /
-                                                                          std::max(1, state.maximum - state.minimum + 1))
-                                                            : arrow_size));
+        int thumb = std::min(
+            track, std::max(8, state.page ? static_cast<int>(
+                                                track * static_cast<int>(state.page) /
+                                                std::max(1, state.maximum - state.minimum + 1))
+                                          : arrow_size));
         int offset = arrow_size + (track - thumb) * (state.position - state.minimum) / span;
-        RECT thumb_rect = vertical ? RECT{0, offset, client.right, offset + thumb} : RECT{offset, 0, offset + thumb, client.bottom};
+        RECT thumb_rect = vertical ? RECT{0, offset, client.right, offset + thumb}
+                                   : RECT{offset, 0, offset + thumb, client.bottom};
         FillRect(device_context, &thumb_rect, GetSysColorBrush(COLOR_BTNSHADOW));
     }
     EndPaint(handle, &paint_record);
@@ -115,7 +130,9 @@ void click(HWND handle, LPARAM lParam) {
     HWND parent = window->parent;
     UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
     SendMessageA(parent, message, MAKEWPARAM(request, 0), reinterpret_cast<LPARAM>(handle));
-    if (peek_window(parent)) SendMessageA(parent, message, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(handle));
+    if (peek_window(parent))
+        SendMessageA(parent, message, MAKEWPARAM(SB_ENDSCROLL, 0),
+                     reinterpret_cast<LPARAM>(handle));
 }
 
 } // namespace
@@ -129,12 +146,19 @@ LRESULT CALLBACK scroll_bar_procedure(HWND handle, UINT message, WPARAM wParam, 
         state = ScrollState{};
         state.exists = true;
         return 0;
-    case WM_PAINT: paint(handle); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        paint(handle);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: click(handle, lParam); return 0;
-    case SBM_GETPOS: return state.position;
-    case SBM_SETPOS: return SetScrollPos(handle, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
+    case WM_LBUTTONDBLCLK:
+        click(handle, lParam);
+        return 0;
+    case SBM_GETPOS:
+        return state.position;
+    case SBM_SETPOS:
+        return SetScrollPos(handle, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
     case SBM_GETRANGE:
         if (wParam) *reinterpret_cast<int*>(wParam) = state.minimum;
         if (lParam) *reinterpret_cast<int*>(lParam) = state.maximum;
@@ -142,12 +166,17 @@ LRESULT CALLBACK scroll_bar_procedure(HWND handle, UINT message, WPARAM wParam, 
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
         LRESULT previous = state.position;
-        SetScrollRange(handle, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), message == SBM_SETRANGEREDRAW);
+        SetScrollRange(handle, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam),
+                       message == SBM_SETRANGEREDRAW);
         return previous;
     }
-    case SBM_SETSCROLLINFO: return SetScrollInfo(handle, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam));
-    case SBM_GETSCROLLINFO: return GetScrollInfo(handle, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam));
-    default: return DefWindowProcA(handle, message, wParam, lParam);
+    case SBM_SETSCROLLINFO:
+        return SetScrollInfo(handle, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam),
+                             static_cast<BOOL>(wParam));
+    case SBM_GETSCROLLINFO:
+        return GetScrollInfo(handle, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam));
+    default:
+        return DefWindowProcA(handle, message, wParam, lParam);
     }
 }
 
@@ -199,6 +228,9 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
         state->maximum = std::max(info->nMin, info->nMax);
     }
     if (info->fMask & SIF_PAGE) state->page = info->nPage;
+    // A page is at most the whole range.
+    const int64_t whole = int64_t{state->maximum} - state->minimum + 1;
+    if (static_cast<int64_t>(state->page) > whole) state->page = static_cast<UINT>(whole);
     if (info->fMask & SIF_POS) state->position = info->nPos;
     state->position = std::clamp(state->position, state->minimum, highest_position(*state));
     if (redraw) redraw_bar(handle, bar);
@@ -220,7 +252,8 @@ BOOL GetScrollInfo(HWND handle, int bar, LPSCROLLINFO info) {
 }
 
 BOOL ShowScrollBar(HWND handle, int bar, BOOL show) {
-    if (bar == SB_BOTH) return ShowScrollBar(handle, SB_HORZ, show) && ShowScrollBar(handle, SB_VERT, show);
+    if (bar == SB_BOTH)
+        return ShowScrollBar(handle, SB_HORZ, show) && ShowScrollBar(handle, SB_VERT, show);
     Window* window = find_window(handle);
     if (!window) return FALSE;
     if (bar == SB_CTL) return ShowWindow(handle, show ? SW_SHOW : SW_HIDE), TRUE;
@@ -229,7 +262,8 @@ BOOL ShowScrollBar(HWND handle, int bar, BOOL show) {
         make_bar(handle, bar);
     } else if (window->style & style_bit) {
         window->style &= ~style_bit;
-        SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "display/headless/headless_display.h"
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/menu_session.h"
 #include "win32/linux/window_internal.h"
 
 namespace {
@@ -23,9 +24,12 @@ namespace {
 
 InputButton button_of(MouseButton button) {
     switch (button) {
-    case MouseButton::left: return InputButton::left;
-    case MouseButton::right: return InputButton::right;
-    case MouseButton::middle: return InputButton::middle;
+    case MouseButton::left:
+        return InputButton::left;
+    case MouseButton::right:
+        return InputButton::right;
+    case MouseButton::middle:
+        return InputButton::middle;
     }
     return InputButton::left;
 }
@@ -53,7 +57,9 @@ void mouse_event_on_screen(int x, int y, InputKind kind) {
 
 } // namespace
 
-void mouse_move(HWND window, int x, int y) { mouse_event_at(window, x, y, InputKind::mouse_move, MouseButton::left); }
+void mouse_move(HWND window, int x, int y) {
+    mouse_event_at(window, x, y, InputKind::mouse_move, MouseButton::left);
+}
 
 void mouse_down(HWND window, int x, int y, MouseButton button) {
     mouse_event_at(window, x, y, InputKind::button_down, button);
@@ -100,6 +106,10 @@ bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_
     return true;
 }
 
+bool menu_open() {
+    return menu_session_running();
+}
+
 uint32_t read_pixel(HWND window, int x, int y) {
     HWND top = platform::top_level_of(window);
     Framebuffer* framebuffer = platform::framebuffer_of(top);
@@ -120,12 +130,8 @@ std::vector<BeepRecord> take_beeps() {
     return beeps;
 }
 
-void set_idle_handler(std::function<void()> handler) { headless_display::set_idle_handler(std::move(handler)); }
-
-bool wake_for_queued_messages() {
-    if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) return false;
-    PostMessageA(nullptr, WM_NULL, 0, 0); // a thread message the program's pump passes over
-    return true;
+void set_idle_handler(std::function<void()> handler) {
+    headless_display::set_idle_handler(std::move(handler));
 }
 
 } // namespace test_support

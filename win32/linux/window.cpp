@@ -32,13 +32,15 @@ constexpr DWORD error_top_level_with_child_style = 1406;
 
 void send_parent_notify(const Window& child, UINT event) {
     if ((child.extended_style & WS_EX_NOPARENTNOTIFY) || !(child.style & WS_CHILD)) return;
-    SendMessageA(child.parent, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<WORD>(child.identifier)),
+    SendMessageA(child.parent, WM_PARENTNOTIFY,
+                 MAKEWPARAM(event, static_cast<WORD>(child.identifier)),
                  reinterpret_cast<LPARAM>(child.handle));
 }
 
 void unlink(Window& window) {
     if (window.parent) {
-        if (Window* parent = peek_window(window.parent)) std::erase(parent->children, window.handle);
+        if (Window* parent = peek_window(window.parent))
+            std::erase(parent->children, window.handle);
     } else {
         std::erase(table().top_levels, window.handle);
     }
@@ -90,7 +92,7 @@ void destroy_tree(HWND handle) {
         forget_presented(handle);
         display_window_destroyed(display_window_of(handle));
     }
-    table().windows.remove(value_of(handle));
+    table().windows.remove(handle_value(handle));
 }
 
 void choose_default_geometry(int& x, int& y, int& width, int& height) {
@@ -108,7 +110,9 @@ void choose_default_geometry(int& x, int& y, int& width, int& height) {
 
 } // namespace
 
-Window* peek_window(HWND handle) { return table().windows.find(value_of(handle)); }
+Window* peek_window(HWND handle) {
+    return table().windows.find(handle_value(handle));
+}
 
 Window* find_window(HWND handle) {
     Window* window = peek_window(handle);
@@ -116,7 +120,9 @@ Window* find_window(HWND handle) {
     return window;
 }
 
-const std::vector<HWND>& top_level_windows() { return table().top_levels; }
+const std::vector<HWND>& top_level_windows() {
+    return table().top_levels;
+}
 
 HWND top_level_of(HWND handle) {
     Window* window = peek_window(handle);
@@ -131,15 +137,17 @@ HWND top_level_of(HWND handle) {
 
 using namespace platform;
 
-HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu_or_id, HINSTANCE instance,
-                     LPVOID create_parameter) {
+namespace {
+
+// Refuses what Windows refuses before anything is made: an unknown class, a child without a
+// parent, a parent or a menu that does not exist.
+WindowClass* creation_class(LPCSTR class_name, DWORD style, HWND parent, HMENU menu_or_id) {
     WindowClass* window_class = find_class(class_name);
     if (!window_class) {
         set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    bool child = (style & WS_CHILD) != 0;
+    const bool child = (style & WS_CHILD) != 0;
     if (child && parent == nullptr) {
         set_last_error(error_top_level_with_child_style);
         return nullptr;
@@ -149,11 +157,18 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         set_last_error(ERROR_INVALID_MENU_HANDLE);
         return nullptr;
     }
-    if (!child) {
+    return window_class;
+}
+
+// The styles and the place a window is made with, once the system's defaults are applied.
+void apply_creation_defaults(DWORD& style, DWORD& extended_style, int& x, int& y, int& width,
+                             int& height) {
+    if (!(style & WS_CHILD)) {
         // Overlapped windows always have a caption and border.
         style |= WS_CLIPSIBLINGS;
         if (!(style & WS_POPUP)) style |= WS_CAPTION;
-        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME)) extended_style |= WS_EX_WINDOWEDGE;
+        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME))
+            extended_style |= WS_EX_WINDOWEDGE;
         choose_default_geometry(x, y, width, height);
     } else {
         if (x == CW_USEDEFAULT) x = y = 0;
@@ -161,7 +176,12 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     }
     if (width < 0) width = 0;
     if (height < 0) height = 0;
+}
 
+// Makes the window's record and its handle, and links it to its parent or the top-level list.
+HWND new_window(WindowClass* window_class, DWORD style, DWORD extended_style, HWND parent,
+                HMENU menu_or_id, HINSTANCE instance) {
+    const bool child = (style & WS_CHILD) != 0;
     auto record = std::make_unique<Window>();
     Window* window = record.get();
     window->window_class = window_class;
@@ -174,12 +194,12 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     window->menu = child ? nullptr : menu_or_id;
     window->menu_bar_height = window->menu ? menu_bar_height : 0;
     window->extra.assign(static_cast<size_t>(window_class->window_extra), 0);
-    uint32_t value = table().windows.insert(std::move(record));
+    const uint32_t value = table().windows.insert(HandleKind::window, std::move(record));
     if (value == 0) {
         set_last_error(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HWND handle = hwnd_of(value);
+    const HWND handle = hwnd_of(value);
     window->handle = handle;
     if (child) {
         find_window(parent)->children.push_back(handle);
@@ -187,18 +207,80 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         table().top_levels.push_back(handle);
         window->framebuffer = std::make_unique<Framebuffer>();
     }
+    return handle;
+}
 
-    // Sizeable top-level windows learn their size limits first.
-    if (!child && (style & WS_THICKFRAME)) {
+// WM_NCCALCSIZE gives the client area; a top-level window then gets its framebuffer and its
+// window on the display. False when the window was destroyed meanwhile.
+bool set_up_client_area(HWND handle, LPCSTR window_name) {
+    Window* window = peek_window(handle);
+    RECT client = window->window_rect;
+    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    if (!(window = peek_window(handle))) return false;
+    if (client.right < client.left) client.right = client.left;
+    if (client.bottom < client.top) client.bottom = client.top;
+    window->client_rect = client;
+    if (window->framebuffer) {
+        window->framebuffer->resize(client.right - client.left,
+                                    window->menu_bar_height + client.bottom - client.top);
+        POINT origin = framebuffer_origin_on_screen(handle);
+        connect_display_input();
+        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x,
+                               origin.y);
+        if (window_name && !IS_INTRESOURCE(window_name))
+            display_window_titled(display_window_of(handle), window->text.c_str());
+    }
+    return true;
+}
+
+// WM_CREATE, then the first WM_SIZE and WM_MOVE, the parent's notification and the showing
+// that WS_VISIBLE asks for. The window, or null when any step ended it.
+HWND finish_creation(HWND handle, CREATESTRUCTA& create, DWORD style) {
+    const bool child = (style & WS_CHILD) != 0;
+    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        if (peek_window(handle)) DestroyWindow(handle);
+        return nullptr;
+    }
+    Window* window = peek_window(handle);
+    if (!window) return nullptr;
+    window->created = true;
+    const RECT area = window->client_rect;
+    SendMessageA(handle, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(area.right - area.left, area.bottom - area.top));
+    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
+    if (!(window = peek_window(handle))) return nullptr;
+    if (child) send_parent_notify(*window, WM_CREATE);
+    if (!peek_window(handle)) return nullptr;
+    if (style & WS_VISIBLE) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOWNORMAL);
+    return peek_window(handle) ? handle : nullptr;
+}
+
+} // namespace
+
+HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu_or_id,
+                     HINSTANCE instance, LPVOID create_parameter) {
+    WindowClass* window_class = creation_class(class_name, style, parent, menu_or_id);
+    if (!window_class) return nullptr;
+    apply_creation_defaults(style, extended_style, x, y, width, height);
+    const HWND handle =
+        new_window(window_class, style, extended_style, parent, menu_or_id, instance);
+    if (!handle) return nullptr;
+
+    // Sizeable top-level windows are held within the size limits they ask for.
+    if (!(style & WS_CHILD) && (style & WS_THICKFRAME)) {
         const MINMAXINFO limits = ask_size_limits(handle);
-        width = std::min<int>(width, limits.ptMaxTrackSize.x);
-        height = std::min<int>(height, limits.ptMaxTrackSize.y);
+        width =
+            std::max<int>(std::min<int>(width, limits.ptMaxTrackSize.x), limits.ptMinTrackSize.x);
+        height =
+            std::max<int>(std::min<int>(height, limits.ptMaxTrackSize.y), limits.ptMinTrackSize.y);
         if (!peek_window(handle)) return nullptr;
     }
     x = clamp_coordinate(x);
     y = clamp_coordinate(y);
     width = clamp_size(width);
     height = clamp_size(height);
+    Window* window = peek_window(handle);
     window->window_rect = {x, y, x + width, y + height};
     window->client_rect = window->window_rect;
 
@@ -223,36 +305,8 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         }
         return nullptr;
     }
-    if (!(window = peek_window(handle))) return nullptr;
-    RECT client = window->window_rect;
-    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
-    if (!(window = peek_window(handle))) return nullptr;
-    if (client.right < client.left) client.right = client.left;
-    if (client.bottom < client.top) client.bottom = client.top;
-    window->client_rect = client;
-    if (window->framebuffer) {
-        window->framebuffer->resize(client.right - client.left,
-                                    window->menu_bar_height + client.bottom - client.top);
-        POINT origin = framebuffer_origin_on_screen(handle);
-        connect_display_input();
-        display_window_created(display_window_of(handle), window->framebuffer.get(), origin.x, origin.y);
-        if (window_name && !IS_INTRESOURCE(window_name)) display_window_titled(display_window_of(handle), window->text.c_str());
-    }
-
-    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        if (peek_window(handle)) DestroyWindow(handle);
-        return nullptr;
-    }
-    if (!(window = peek_window(handle))) return nullptr;
-    window->created = true;
-    RECT area = window->client_rect;
-    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
-    if (!(window = peek_window(handle))) return nullptr;
-    if (child) send_parent_notify(*window, WM_CREATE);
-    if (!peek_window(handle)) return nullptr;
-    if (style & WS_VISIBLE) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOWNORMAL);
-    return peek_window(handle) ? handle : nullptr;
+    if (!peek_window(handle) || !set_up_client_area(handle, window_name)) return nullptr;
+    return finish_creation(handle, create, style);
 }
 
 BOOL DestroyWindow(HWND handle) {
@@ -268,7 +322,9 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return peek_window(handle) != nullptr; }
+BOOL IsWindow(HWND handle) {
+    return peek_window(handle) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND handle) {
     Window* window = peek_window(handle);
@@ -316,19 +372,24 @@ HWND GetWindow(HWND handle, UINT relation) {
     if (!window) return nullptr;
     if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
     if (relation == GW_OWNER) return nullptr;
-    const std::vector<HWND>& siblings = window->parent ? peek_window(window->parent)->children : top_level_windows();
+    const std::vector<HWND>& siblings =
+        window->parent ? peek_window(window->parent)->children : top_level_windows();
     auto it = std::find(siblings.begin(), siblings.end(), handle);
     if (it == siblings.end()) return nullptr;
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
-    default: set_last_error(ERROR_INVALID_PARAMETER); return nullptr;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return it == siblings.begin() ? nullptr : *(it - 1);
+    default:
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
-
-HWND GetDesktopWindow(void) { return nullptr; }
 
 HWND GetDlgItem(HWND parent, int identifier) {
     Window* window = find_window(parent);
@@ -350,14 +411,22 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     Window* window = find_window(handle);
     if (!window) return 0;
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->extended_style);
-    case GWLP_ID: return window->identifier;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent);
-    case GWLP_USERDATA: return window->user_data;
-    default: break;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(window->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(window->extended_style);
+    case GWLP_ID:
+        return window->identifier;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window->procedure);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(window->parent);
+    case GWLP_USERDATA:
+        return window->user_data;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window->extra.size()) {
         LONG_PTR value;
@@ -374,13 +443,23 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
     LONG_PTR previous = 0;
     switch (index) {
     case GWL_STYLE:
-        previous = static_cast<LONG_PTR>(window->style);
-        window->style = static_cast<DWORD>(value);
+    case GWL_EXSTYLE: {
+        // The window hears of the change before, when it may still amend the new style, and
+        // after.
+        STYLESTRUCT change{index == GWL_STYLE ? window->style : window->extended_style,
+                           static_cast<DWORD>(value)};
+        SendMessageA(handle, WM_STYLECHANGING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&change));
+        window = find_window(handle);
+        if (!window) return 0;
+        DWORD& current = index == GWL_STYLE ? window->style : window->extended_style;
+        previous = static_cast<LONG_PTR>(current);
+        change.styleOld = current;
+        current = change.styleNew;
+        SendMessageA(handle, WM_STYLECHANGED, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&change));
         return previous;
-    case GWL_EXSTYLE:
-        previous = static_cast<LONG_PTR>(window->extended_style);
-        window->extended_style = static_cast<DWORD>(value);
-        return previous;
+    }
     case GWLP_ID:
         previous = window->identifier;
         window->identifier = value;
@@ -397,7 +476,8 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
         previous = window->user_data;
         window->user_data = value;
         return previous;
-    default: break;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window->extra.size()) {
         std::memcpy(&previous, window->extra.data() + index, sizeof(previous));
@@ -428,8 +508,9 @@ LONG SetWindowLongA(HWND handle, int index, LONG value) {
         std::memcpy(window->extra.data() + index, &value, sizeof(value));
         return previous;
     }
-    LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                                                                 : static_cast<LONG_PTR>(value);
+    LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE)
+                        ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
+                        : static_cast<LONG_PTR>(value);
     return static_cast<LONG>(SetWindowLongPtrA(handle, index, wide));
 }
 

@@ -69,23 +69,48 @@ void ensure_built_in_classes() {
     add_class(scroll_class);
 }
 
-bool valid_name_pointer(LPCSTR name) { return name != nullptr && (IS_INTRESOURCE(name) ? LOWORD(name) != 0 : true); }
+bool valid_name_pointer(LPCSTR name) {
+    return name != nullptr && (IS_INTRESOURCE(name) ? LOWORD(name) != 0 : true);
+}
 
 // Reads and writes of class data by index; false for an unknown index.
 bool class_value(WindowClass& window_class, int index, LONG_PTR* value) {
     switch (index) {
-    case GCLP_HBRBACKGROUND: *value = reinterpret_cast<LONG_PTR>(window_class.background); return true;
-    case GCLP_HCURSOR: *value = reinterpret_cast<LONG_PTR>(window_class.cursor); return true;
-    case GCLP_HICON: *value = reinterpret_cast<LONG_PTR>(window_class.icon); return true;
-    case GCLP_HICONSM: *value = reinterpret_cast<LONG_PTR>(window_class.small_icon); return true;
-    case GCLP_HMODULE: *value = reinterpret_cast<LONG_PTR>(window_class.instance); return true;
-    case GCLP_WNDPROC: *value = reinterpret_cast<LONG_PTR>(window_class.procedure); return true;
-    case GCLP_MENUNAME: *value = 0; return true;
-    case GCL_STYLE: *value = static_cast<LONG_PTR>(window_class.style); return true;
-    case GCL_CBWNDEXTRA: *value = window_class.window_extra; return true;
-    case GCL_CBCLSEXTRA: *value = window_class.class_extra; return true;
-    case GCW_ATOM: *value = window_class.atom; return true;
-    default: break;
+    case GCLP_HBRBACKGROUND:
+        *value = reinterpret_cast<LONG_PTR>(window_class.background);
+        return true;
+    case GCLP_HCURSOR:
+        *value = reinterpret_cast<LONG_PTR>(window_class.cursor);
+        return true;
+    case GCLP_HICON:
+        *value = reinterpret_cast<LONG_PTR>(window_class.icon);
+        return true;
+    case GCLP_HICONSM:
+        *value = reinterpret_cast<LONG_PTR>(window_class.small_icon);
+        return true;
+    case GCLP_HMODULE:
+        *value = reinterpret_cast<LONG_PTR>(window_class.instance);
+        return true;
+    case GCLP_WNDPROC:
+        *value = reinterpret_cast<LONG_PTR>(window_class.procedure);
+        return true;
+    case GCLP_MENUNAME:
+        *value = 0;
+        return true;
+    case GCL_STYLE:
+        *value = static_cast<LONG_PTR>(window_class.style);
+        return true;
+    case GCL_CBWNDEXTRA:
+        *value = window_class.window_extra;
+        return true;
+    case GCL_CBCLSEXTRA:
+        *value = window_class.class_extra;
+        return true;
+    case GCW_ATOM:
+        *value = window_class.atom;
+        return true;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window_class.extra.size()) {
         std::memcpy(value, window_class.extra.data() + index, sizeof(LONG_PTR));
@@ -96,14 +121,29 @@ bool class_value(WindowClass& window_class, int index, LONG_PTR* value) {
 
 bool set_class_value(WindowClass& window_class, int index, LONG_PTR value) {
     switch (index) {
-    case GCLP_HBRBACKGROUND: window_class.background = reinterpret_cast<HBRUSH>(value); return true;
-    case GCLP_HCURSOR: window_class.cursor = reinterpret_cast<HCURSOR>(value); return true;
-    case GCLP_HICON: window_class.icon = reinterpret_cast<HICON>(value); return true;
-    case GCLP_HICONSM: window_class.small_icon = reinterpret_cast<HICON>(value); return true;
-    case GCLP_HMODULE: window_class.instance = reinterpret_cast<HINSTANCE>(value); return true;
-    case GCLP_WNDPROC: window_class.procedure = reinterpret_cast<WNDPROC>(value); return true;
-    case GCL_STYLE: window_class.style = static_cast<UINT>(value); return true;
-    default: break;
+    case GCLP_HBRBACKGROUND:
+        window_class.background = reinterpret_cast<HBRUSH>(value);
+        return true;
+    case GCLP_HCURSOR:
+        window_class.cursor = reinterpret_cast<HCURSOR>(value);
+        return true;
+    case GCLP_HICON:
+        window_class.icon = reinterpret_cast<HICON>(value);
+        return true;
+    case GCLP_HICONSM:
+        window_class.small_icon = reinterpret_cast<HICON>(value);
+        return true;
+    case GCLP_HMODULE:
+        window_class.instance = reinterpret_cast<HINSTANCE>(value);
+        return true;
+    case GCLP_WNDPROC:
+        window_class.procedure = reinterpret_cast<WNDPROC>(value);
+        return true;
+    case GCL_STYLE:
+        window_class.style = static_cast<UINT>(value);
+        return true;
+    default:
+        break;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= window_class.extra.size()) {
         std::memcpy(window_class.extra.data() + index, &value, sizeof(LONG_PTR));
@@ -121,8 +161,9 @@ ULONG_PTR swap_class_value(HWND handle, int index, LONG_PTR value) {
     WindowClass* window_class = class_of_window(handle);
     if (!window_class) return 0;
     LONG_PTR previous = 0;
-    if (!class_value(*window_class, index, &previous) || index == GCW_ATOM || index == GCL_CBWNDEXTRA ||
-        index == GCL_CBCLSEXTRA || !set_class_value(*window_class, index, value)) {
+    if (!class_value(*window_class, index, &previous) || index == GCW_ATOM ||
+        index == GCL_CBWNDEXTRA || index == GCL_CBCLSEXTRA ||
+        !set_class_value(*window_class, index, value)) {
         set_last_error(ERROR_INVALID_INDEX);
         return 0;
     }
@@ -254,7 +295,8 @@ int GetClassNameA(HWND handle, LPSTR buffer, int buffer_size) {
         return 0;
     }
     size_t length = window_class->name.size();
-    if (length > static_cast<size_t>(buffer_size - 1)) length = static_cast<size_t>(buffer_size - 1);
+    if (length > static_cast<size_t>(buffer_size - 1))
+        length = static_cast<size_t>(buffer_size - 1);
     std::memcpy(buffer, window_class->name.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
@@ -271,11 +313,40 @@ ULONG_PTR GetClassLongPtrA(HWND handle, int index) {
     return static_cast<ULONG_PTR>(value);
 }
 
-ULONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) { return swap_class_value(handle, index, value); }
+ULONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) {
+    return swap_class_value(handle, index, value);
+}
 
-DWORD GetClassLongA(HWND handle, int index) { return static_cast<DWORD>(GetClassLongPtrA(handle, index)); }
+// The extra bytes hold 32-bit values wherever four bytes are left, where a pointer-sized value
+// would overrun them.
+namespace {
+bool fits_a_long(const WindowClass* window_class, int index) {
+    return window_class && index >= 0 &&
+           static_cast<size_t>(index) + sizeof(DWORD) <= window_class->extra.size();
+}
+} // namespace
+
+DWORD GetClassLongA(HWND handle, int index) {
+    WindowClass* window_class = class_of_window(handle);
+    if (fits_a_long(window_class, index)) {
+        DWORD value;
+        std::memcpy(&value, window_class->extra.data() + index, sizeof(value));
+        set_last_error(ERROR_SUCCESS);
+        return value;
+    }
+    return static_cast<DWORD>(GetClassLongPtrA(handle, index));
+}
 
 DWORD SetClassLongA(HWND handle, int index, LONG value) {
+    WindowClass* window_class = class_of_window(handle);
+    if (fits_a_long(window_class, index)) {
+        DWORD previous;
+        std::memcpy(&previous, window_class->extra.data() + index, sizeof(previous));
+        std::memcpy(window_class->extra.data() + index, &value, sizeof(value));
+        set_last_error(ERROR_SUCCESS);
+        return previous;
+    }
     // Handles fit in 32 bits here, so the short form carries brushes and cursors whole.
-    return static_cast<DWORD>(swap_class_value(handle, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
+    return static_cast<DWORD>(
+        swap_class_value(handle, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
 }

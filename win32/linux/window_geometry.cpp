@@ -6,29 +6,25 @@
 // are not drawn (the display shows only the menu bar and the client area).
 #include <algorithm>
 
+#include "win32/linux/menu_internal.h"
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
 namespace platform {
 namespace {
 
-// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
-// moved or changed size with these flags, as Windows does.
-constexpr UINT client_size_unchanged = 0x0800;
-constexpr UINT client_position_unchanged = 0x1000;
-
-int width_of(const RECT& rect) { return rect.right - rect.left; }
-int height_of(const RECT& rect) { return rect.bottom - rect.top; }
-
-RECT intersection(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
-    if (result.right < result.left) result.right = result.left;
-    if (result.bottom < result.top) result.bottom = result.top;
-    return result;
+// Window coordinates add and subtract as Windows' 32-bit integers do: a sum beyond 32 bits
+// wraps around (computed in 64 bits, then cut), instead of overflowing.
+LONG wrapped_sum(int64_t first, int64_t second) {
+    return static_cast<LONG>(static_cast<uint32_t>(static_cast<uint64_t>(first + second)));
 }
 
-RECT offset(RECT rect, int dx, int dy) { return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy}; }
+int width_of(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int height_of(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
 
 // The area a child covers, in its parent's client coordinates, is repainted by the parent
 // (and the siblings there) when the child moves away or hides.
@@ -87,8 +83,8 @@ POINT client_origin_on_screen(const Window& window) {
     while (current->parent) {
         current = peek_window(current->parent);
         if (!current) break;
-        origin.x += current->client_rect.left;
-        origin.y += current->client_rect.top;
+        origin.x = wrapped_sum(origin.x, current->client_rect.left);
+        origin.y = wrapped_sum(origin.y, current->client_rect.top);
     }
     return origin;
 }
@@ -98,7 +94,9 @@ RECT window_rect_on_screen(const Window& window) {
     Window* parent = peek_window(window.parent);
     if (!parent) return window.window_rect;
     POINT origin = client_origin_on_screen(*parent);
-    return offset(window.window_rect, origin.x, origin.y);
+    RECT rect = window.window_rect;
+    OffsetRect(&rect, origin.x, origin.y);
+    return rect;
 }
 
 bool is_visible_on_screen(const Window& window) {
@@ -129,12 +127,13 @@ POINT framebuffer_origin_on_screen(HWND top_level) {
 
 POINT screen_to_framebuffer(HWND top_level, POINT point) {
     POINT origin = framebuffer_origin_on_screen(top_level);
-    return POINT{point.x - origin.x, point.y - origin.y};
+    return POINT{wrapped_sum(point.x, -int64_t{origin.x}),
+                 wrapped_sum(point.y, -int64_t{origin.y})};
 }
 
 POINT framebuffer_to_screen(HWND top_level, POINT point) {
     POINT origin = framebuffer_origin_on_screen(top_level);
-    return POINT{point.x + origin.x, point.y + origin.y};
+    return POINT{wrapped_sum(point.x, origin.x), wrapped_sum(point.y, origin.y)};
 }
 
 RECT client_rect_in_framebuffer(HWND handle) {
@@ -143,9 +142,10 @@ RECT client_rect_in_framebuffer(HWND handle) {
     HWND top = top_level_of(handle);
     POINT origin = client_origin_on_screen(*window);
     POINT framebuffer_origin = framebuffer_origin_on_screen(top);
-    int x = origin.x - framebuffer_origin.x;
-    int y = origin.y - framebuffer_origin.y;
-    return RECT{x, y, x + width_of(window->client_rect), y + height_of(window->client_rect)};
+    const LONG x = wrapped_sum(origin.x, -int64_t{framebuffer_origin.x});
+    const LONG y = wrapped_sum(origin.y, -int64_t{framebuffer_origin.y});
+    return RECT{x, y, wrapped_sum(x, width_of(window->client_rect)),
+                wrapped_sum(y, height_of(window->client_rect))};
 }
 
 RECT visible_client_rect_in_framebuffer(HWND handle) {
@@ -153,19 +153,14 @@ RECT visible_client_rect_in_framebuffer(HWND handle) {
     Window* window = peek_window(handle);
     while (window && window->parent) {
         HWND parent = window->parent;
-        visible = intersection(visible, client_rect_in_framebuffer(parent));
+        const RECT parent_client = client_rect_in_framebuffer(parent);
+        IntersectRect(&visible, &visible, &parent_client);
         window = peek_window(parent);
     }
     return visible;
 }
 
 } // namespace platform
-
-// The right and bottom edges are outside the rectangle.
-BOOL PtInRect(const RECT* rect, POINT point) {
-    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-           point.y < rect->bottom;
-}
 
 using namespace platform;
 
@@ -187,7 +182,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_styl
     if (!rect) return FALSE;
     bool child = (style & WS_CHILD) != 0;
     if (!child && !(style & WS_POPUP)) style |= WS_CAPTION;
-    RECT insets = non_client_insets(style, extended_style, child, menu ? default_menu_bar_height : 0);
+    RECT insets = non_client_insets(style, extended_style, child, menu ? menu_bar_height : 0);
     rect->left -= insets.left;
     rect->top -= insets.top;
     rect->right += insets.right;
@@ -195,14 +190,16 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_styl
     return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+    return AdjustWindowRectEx(rect, style, menu, 0);
+}
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
     Window* window = find_window(handle);
     if (!window || !point) return FALSE;
     POINT origin = client_origin_on_screen(*window);
-    point->x += origin.x;
-    point->y += origin.y;
+    point->x = wrapped_sum(point->x, origin.x);
+    point->y = wrapped_sum(point->y, origin.y);
     return TRUE;
 }
 
@@ -210,8 +207,8 @@ BOOL ScreenToClient(HWND handle, LPPOINT point) {
     Window* window = find_window(handle);
     if (!window || !point) return FALSE;
     POINT origin = client_origin_on_screen(*window);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x = wrapped_sum(point->x, -int64_t{origin.x});
+    point->y = wrapped_sum(point->y, -int64_t{origin.y});
     return TRUE;
 }
 
@@ -228,19 +225,77 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
         if (!window) return 0;
         to_origin = client_origin_on_screen(*window);
     }
-    int dx = from_origin.x - to_origin.x;
-    int dy = from_origin.y - to_origin.y;
+    const LONG dx = wrapped_sum(from_origin.x, -int64_t{to_origin.x});
+    const LONG dy = wrapped_sum(from_origin.y, -int64_t{to_origin.y});
     for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
+        points[i].x = wrapped_sum(points[i].x, dx);
+        points[i].y = wrapped_sum(points[i].y, dy);
     }
     return MAKELONG(dx, dy);
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
     return SetWindowPos(handle, nullptr, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+                        SWP_NOZORDER | SWP_NOACTIVATE |
+                            (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
+
+namespace {
+
+// WM_NCCALCSIZE for a window that moves, changes size or frame: the client area it answers,
+// never of negative size. False when the window was destroyed meanwhile.
+bool calculate_client_area(HWND handle, WINDOWPOS& position, const RECT& old_window,
+                           const RECT& old_client, RECT* new_client) {
+    NCCALCSIZE_PARAMS sizes{};
+    sizes.rgrc[0] = *new_client;
+    sizes.rgrc[1] = old_window;
+    sizes.rgrc[2] = old_client;
+    sizes.lppos = &position;
+    SendMessageA(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
+    if (!peek_window(handle)) return false;
+    *new_client = sizes.rgrc[0];
+    if (new_client->right < new_client->left) new_client->right = new_client->left;
+    if (new_client->bottom < new_client->top) new_client->bottom = new_client->top;
+    return true;
+}
+
+// Moves a child window in its parent's z-order: to the top, the bottom, or after a sibling.
+void place_among_siblings(Window& window, HWND insert_after) {
+    if (!window.parent || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) return;
+    Window* parent = peek_window(window.parent);
+    if (!parent) return;
+    const HWND handle = window.handle;
+    std::erase(parent->children, handle);
+    if (insert_after == HWND_BOTTOM) {
+        parent->children.push_back(handle);
+    } else if (insert_after == HWND_TOP) {
+        parent->children.insert(parent->children.begin(), handle);
+    } else {
+        auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
+        parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
+    }
+}
+
+// A top-level window's framebuffer follows its client area, and the display its place, its
+// size and whether it is shown.
+void show_on_display(Window& window, bool client_resized, bool client_moved, bool showing,
+                     bool hiding) {
+    const HWND handle = window.handle;
+    const RECT& client = window.client_rect;
+    const int framebuffer_height = window.menu_bar_height + height_of(client);
+    if (window.framebuffer->width != width_of(client) ||
+        window.framebuffer->height != framebuffer_height)
+        window.framebuffer->resize(width_of(client), framebuffer_height);
+    const POINT origin = framebuffer_origin_on_screen(handle);
+    if (client_resized || client_moved)
+        display_window_moved(display_window_of(handle), origin.x, origin.y,
+                             window.framebuffer->width, window.framebuffer->height);
+    if (showing) display_window_shown(display_window_of(handle), true);
+    if (hiding) display_window_shown(display_window_of(handle), false);
+    if (client_resized || showing) paint_menu_bar(window);
+}
+
+} // namespace
 
 BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int height, UINT flags) {
     Window* window = find_window(handle);
@@ -259,10 +314,12 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (position.cy < 0) position.cy = 0;
     bool showing = (flags & SWP_SHOWWINDOW) && !(window->style & WS_VISIBLE);
     bool hiding = (flags & SWP_HIDEWINDOW) && (window->style & WS_VISIBLE);
-    bool resized = position.cx != width_of(window->window_rect) || position.cy != height_of(window->window_rect);
+    bool resized = position.cx != width_of(window->window_rect) ||
+                   position.cy != height_of(window->window_rect);
     bool moved = position.x != window->window_rect.left || position.y != window->window_rect.top;
     bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
-    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER)) return TRUE;
+    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER))
+        return TRUE;
 
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
@@ -276,23 +333,18 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     position.cy = clamp_size(position.cy);
     RECT new_window{position.x, position.y, position.x + position.cx, position.y + position.cy};
     RECT new_client = new_window;
-    resized = width_of(new_window) != width_of(old_window) || height_of(new_window) != height_of(old_window);
+    resized = width_of(new_window) != width_of(old_window) ||
+              height_of(new_window) != height_of(old_window);
     moved = new_window.left != old_window.left || new_window.top != old_window.top;
     if (resized || moved || frame_changed) {
-        NCCALCSIZE_PARAMS sizes{};
-        sizes.rgrc[0] = new_window;
-        sizes.rgrc[1] = old_window;
-        sizes.rgrc[2] = old_client;
-        sizes.lppos = &position;
-        SendMessageA(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
-        if (!(window = peek_window(handle))) return FALSE;
-        new_client = sizes.rgrc[0];
-        if (new_client.right < new_client.left) new_client.right = new_client.left;
-        if (new_client.bottom < new_client.top) new_client.bottom = new_client.top;
+        if (!calculate_client_area(handle, position, old_window, old_client, &new_client))
+            return FALSE;
+        window = peek_window(handle);
     } else {
         new_client = old_client;
     }
-    bool client_resized = width_of(new_client) != width_of(old_client) || height_of(new_client) != height_of(old_client);
+    bool client_resized = width_of(new_client) != width_of(old_client) ||
+                          height_of(new_client) != height_of(old_client);
     bool client_moved = new_client.left != old_client.left || new_client.top != old_client.top;
 
     bool was_visible = is_visible_on_screen(*window);
@@ -302,30 +354,9 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     window->client_rect = new_client;
     if (showing) window->style |= WS_VISIBLE;
     if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-    if (!(flags & SWP_NOZORDER) && window->parent && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
-        Window* parent = peek_window(window->parent);
-        if (parent) {
-            std::erase(parent->children, handle);
-            if (insert_after == HWND_BOTTOM) {
-                parent->children.push_back(handle);
-            } else if (insert_after == HWND_TOP) {
-                parent->children.insert(parent->children.begin(), handle);
-            } else {
-                auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
-                parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
-            }
-        }
-    }
+    if (!(flags & SWP_NOZORDER)) place_among_siblings(*window, insert_after);
     if (window->framebuffer) {
-        int framebuffer_height = window->menu_bar_height + height_of(new_client);
-        if (window->framebuffer->width != width_of(new_client) || window->framebuffer->height != framebuffer_height)
-            window->framebuffer->resize(width_of(new_client), framebuffer_height);
-        POINT origin = framebuffer_origin_on_screen(handle);
-        if (client_resized || client_moved || frame_changed)
-            display_window_moved(display_window_of(handle), origin.x, origin.y, window->framebuffer->width, window->framebuffer->height);
-        if (showing) display_window_shown(display_window_of(handle), true);
-        if (hiding) display_window_shown(display_window_of(handle), false);
-        if (client_resized || frame_changed || showing) paint_menu_bar(*window);
+        show_on_display(*window, client_resized || frame_changed, client_moved, showing, hiding);
     }
     bool visible_now = is_visible_on_screen(*window);
     if (visible_now && (showing || ((client_resized || frame_changed) && !(flags & SWP_NOREDRAW)) ||
@@ -334,7 +365,8 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     }
     if (visible_now && window->framebuffer && client_moved && !client_resized && !showing) {
         // A top-level window that only moved keeps its pixels; they are shown at the new place.
-        mark_presented_area(handle, RECT{0, 0, window->framebuffer->width, window->framebuffer->height});
+        mark_presented_area(handle,
+                            RECT{0, 0, window->framebuffer->width, window->framebuffer->height});
     }
 
     position.flags = flags;
@@ -357,7 +389,8 @@ BOOL ShowWindow(HWND handle, int command) {
         if (!peek_window(handle)) return was_visible;
         SetWindowPos(handle, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (GetFocus() == handle || IsChild(handle, GetFocus())) SetFocus(top_level ? nullptr : GetParent(handle));
+        if (GetFocus() == handle || IsChild(handle, GetFocus()))
+            SetFocus(top_level ? nullptr : GetParent(handle));
         if (top_level && GetActiveWindow() == handle) SetActiveWindow(nullptr);
         return was_visible;
     }
@@ -369,8 +402,8 @@ BOOL ShowWindow(HWND handle, int command) {
                          (top_level ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
         if (!(window = peek_window(handle))) return was_visible;
     }
-    bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-                     command != SW_MINIMIZE;
+    bool activates = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                     command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
     if (top_level && activates && GetActiveWindow() != handle) SetActiveWindow(handle);
     return was_visible;
 }

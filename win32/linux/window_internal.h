@@ -11,8 +11,12 @@
 namespace platform {
 
 // A window as the display backend knows it, and back.
-inline DisplayWindow display_window_of(HWND window) { return reinterpret_cast<DisplayWindow>(window); }
-inline HWND window_of_display(DisplayWindow window) { return reinterpret_cast<HWND>(window); }
+inline DisplayWindow display_window_of(HWND window) {
+    return reinterpret_cast<DisplayWindow>(window);
+}
+inline HWND window_of_display(DisplayWindow window) {
+    return reinterpret_cast<HWND>(window);
+}
 
 // The screen's size, as the display backend gives it.
 inline SIZE screen_size() {
@@ -25,15 +29,19 @@ inline SIZE screen_size() {
 void connect_display_input();
 
 // Non-client metrics of a top-level window, in pixels, like Windows 10's.
-constexpr int frame_thickness = 8;     // sizing frame (WS_THICKFRAME)
+// (The menu bar's height is menu_bar_height, in menu_internal.h.)
+constexpr int frame_thickness = 8;       // sizing frame (WS_THICKFRAME)
+constexpr int fixed_frame_thickness = 3; // dialog frame without sizing
+constexpr int caption_height = 23;
 
 // Window coordinates and sizes are kept within 16 bits, as on Windows, so that an edge
 // (position + size) can never overflow whatever a caller asks for.
-constexpr int clamp_coordinate(int value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
-constexpr int clamp_size(int value) { return value < 0 ? 0 : value > 32767 ? 32767 : value; }
-constexpr int fixed_frame_thickness = 3; // dialog frame without sizing
-constexpr int caption_height = 23;
-constexpr int default_menu_bar_height = 20;
+constexpr int clamp_coordinate(int value) {
+    return value < -32768 ? -32768 : value > 32767 ? 32767 : value;
+}
+constexpr int clamp_size(int value) {
+    return value < 0 ? 0 : value > 32767 ? 32767 : value;
+}
 
 // The top-level window that holds `window` (itself for a top-level window), or none.
 HWND top_level_of(HWND window);
@@ -77,9 +85,5 @@ void unread_input_event(const InputEvent& event);
 // The window under a screen point as the mouse would find it (hit testing, transparent
 // statics skipped), with its hit-test code. None when no window of this program is there.
 HWND window_from_screen_point(POINT screen_point, int* hit_test_code);
-
-// Paint every window that needs painting now (as UpdateWindow does for each top-level window),
-// then present. The menu session calls it to restore what a closed drop-down covered.
-void paint_all_now();
 
 } // namespace platform

@@ -13,8 +13,13 @@
 
 namespace platform {
 
+// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
+// moved or changed size with these flags in WINDOWPOS, as Windows does (they are not public).
+constexpr UINT client_size_unchanged = 0x0800;
+constexpr UINT client_position_unchanged = 0x1000;
+
 struct WindowClass {
-    std::string name;          // as registered: what GetClassNameA reports
+    std::string name; // as registered: what GetClassNameA reports
     UINT style = 0;
     WNDPROC procedure = nullptr;
     int class_extra = 0;
@@ -27,7 +32,7 @@ struct WindowClass {
     std::string menu_name;
     ATOM atom = 0;
     bool built_in = false;
-    std::vector<BYTE> extra;   // class extra bytes
+    std::vector<BYTE> extra; // class extra bytes
 };
 
 // Scroll position and range of one scroll bar (a window's own bars, or a ScrollBar control).
@@ -51,17 +56,17 @@ struct Window {
     DWORD style = 0;
     DWORD extended_style = 0;
     HWND parent = nullptr;
-    std::vector<HWND> children;  // z order: the first is on top
+    std::vector<HWND> children; // z order: the first is on top
     // The outer rectangle, in the parent's client coordinates (screen for a top-level window),
     // and the client area in the same coordinates.
     RECT window_rect{};
     RECT client_rect{};
     std::string text;
-    LONG_PTR identifier = 0;     // control identifier of a child window
-    HMENU menu = nullptr;        // menu bar of a top-level window
+    LONG_PTR identifier = 0; // control identifier of a child window
+    HMENU menu = nullptr;    // menu bar of a top-level window
     HINSTANCE instance = nullptr;
     LONG_PTR user_data = 0;
-    std::vector<BYTE> extra;     // window extra bytes
+    std::vector<BYTE> extra; // window extra bytes
     std::vector<Property> properties;
     // Painting: the part of the client area (client coordinates) waiting to be painted.
     bool needs_paint = false;
@@ -72,13 +77,13 @@ struct Window {
     ScrollState horizontal_bar;
     ScrollState vertical_bar;
     ScrollState control_bar;
-    bool created = false;        // WM_CREATE succeeded
-    bool destroying = false;     // DestroyWindow has begun
+    bool created = false;    // WM_CREATE succeeded
+    bool destroying = false; // DestroyWindow has begun
     bool shown_once = false;
     // Top-level windows only: menu bar and client area as shown.
     std::unique_ptr<Framebuffer> framebuffer;
     int menu_bar_height = 0;
-    RECT presented_dirty{};      // framebuffer area waiting to be presented
+    RECT presented_dirty{}; // framebuffer area waiting to be presented
 };
 
 // The window named by a handle, or null (and last error ERROR_INVALID_WINDOW_HANDLE).
@@ -119,6 +124,8 @@ void forget_presented(HWND top_level);
 
 // Mark the queue as having something new (QS_* bits), which wakes WaitMessage.
 void note_queue_change(UINT bits);
+// The thread has looked at its queue, as PeekMessageA does: nothing in it is new any more.
+void note_queue_looked();
 
 // Remove every queued message addressed to a destroyed window.
 void drop_messages_of(HWND window);
@@ -140,10 +147,8 @@ void forget_window_focus(HWND window);
 // Last-error helper.
 void set_last_error(DWORD error);
 
-inline HWND hwnd_of(uint32_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
-inline uint32_t value_of(const void* handle) {
-    uintptr_t raw = reinterpret_cast<uintptr_t>(handle);
-    return raw > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(raw);
+inline HWND hwnd_of(uint32_t value) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
 
 } // namespace platform

@@ -19,7 +19,8 @@ inline bool utf8_to_utf16(const char* text, std::wstring* wide) {
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
     if (length <= 0) return false;
     wide->assign(static_cast<size_t>(length), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide->data(), length) != length)
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide->data(), length) !=
+        length)
         return false;
     wide->resize(static_cast<size_t>(length - 1)); // without the terminating zero
     return true;
@@ -33,7 +34,8 @@ inline bool holds_text(UINT flags, const char* text) {
 } // namespace windows_menu_text
 
 // InsertMenuA with the text shown as the UTF-8 it is written in.
-inline BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char* text) {
+inline BOOL insert_menu_utf8(HMENU menu, UINT position, UINT flags, UINT_PTR item,
+                             const char* text) {
     std::wstring wide;
     if (windows_menu_text::holds_text(flags, text) && windows_menu_text::utf8_to_utf16(text, &wide))
         return InsertMenuW(menu, position, flags, item, wide.c_str());

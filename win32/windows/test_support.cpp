@@ -1,5 +1,6 @@
 // The test-support interface on Windows: input through SendInput, pixels through GetPixel,
-// beeps and waits observed by rebinding this program's own imports of Beep and WaitMessage.
+// beeps and waits observed by rebinding this program's own imports of Beep, WaitMessage and
+// MsgWaitForMultipleObjectsEx.
 //
 // Notes:
 // - Mouse input moves the cursor with SetCursorPos (which makes a WM_MOUSEMOVE, as moving a
@@ -15,12 +16,14 @@
 //   the menu session waits for input (WM_ENTERIDLE), at the entry's place by then. So a test
 //   may click a heading and the entries below it in one go, as it would on the headless
 //   backend. A placeholder whose menu is not open when its turn comes empties the queue.
-// - The idle handler: calls of WaitMessage made by this program (its import is rebound) first
-//   ask, with a zero-time MsgWaitForMultipleObjects, whether the wait would block. That call
-//   applies the same rule as WaitMessage (input new since the queue was last looked at) and,
-//   like WaitMessage, does not count as a look. If it would block, the handler runs; if it
-//   still would, the wait returns at once instead of hanging. In a menu session with nothing
-//   to do after the handler ran, the menu is closed (EndMenu) for the same reason.
+// - The idle handler: calls of WaitMessage, and of MsgWaitForMultipleObjectsEx with no handles
+//   and no time limit, made by this program (their imports are rebound) first ask, with a
+//   zero-time MsgWaitForMultipleObjectsEx, whether the wait would block. That call applies the
+//   caller's rule (WaitMessage's is input new since the queue was last looked at) and, like
+//   the waits, does not count as a look. If it would block, the handler runs; if it still
+//   would, the wait returns at once instead of hanging (WAIT_TIMEOUT for
+//   MsgWaitForMultipleObjectsEx). In a menu session with nothing to do after the handler ran,
+//   the menu is closed (EndMenu) for the same reason.
 // - Beeps: the program's import of Beep is rebound to a recorder that then calls the real
 //   Beep, so every Beep made by the program's own code is seen.
 #include "win32/test_support.h"
@@ -59,8 +62,10 @@ bool make_pending_click();
 
 using BeepFunction = BOOL(WINAPI*)(DWORD, DWORD);
 using WaitMessageFunction = BOOL(WINAPI*)();
+using WaitForMessagesFunction = DWORD(WINAPI*)(DWORD, const HANDLE*, DWORD, DWORD, DWORD);
 BeepFunction system_beep = nullptr;
 WaitMessageFunction system_wait_message = nullptr;
+WaitForMessagesFunction system_wait_for_messages = nullptr;
 
 // Replaces the address of `dll`!`function` in this executable's import table; returns the
 // address it held, or null when the executable does not import it.
@@ -94,15 +99,10 @@ void* rebind_import(const char* dll, const char* function, void* replacement) {
     return nullptr;
 }
 
-// True when WaitMessage would block now: nothing has arrived since the queue was last looked at.
-bool wait_would_block() {
-    return MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT) == WAIT_TIMEOUT;
-}
-
-// True when the queue holds messages, new or already seen (a command posted at the end of a
-// menu session is one the system's wait no longer wakes for).
-bool queue_holds_messages() {
-    return MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
+// True when a wait for `mask` with `flags` would block now. With no flags that is WaitMessage's
+// rule: nothing has arrived since the queue was last looked at.
+bool wait_would_block(DWORD mask = QS_ALLINPUT, DWORD flags = 0) {
+    return system_wait_for_messages(0, nullptr, 0, mask, flags) == WAIT_TIMEOUT;
 }
 
 void run_idle_handler() {
@@ -116,16 +116,28 @@ BOOL WINAPI recording_beep(DWORD frequency, DWORD duration) {
     return system_beep ? system_beep(frequency, duration) : TRUE;
 }
 
+// Before a wait that would block: the clicks still pending, then the idle handler. True when
+// the wait would still block after them.
+bool idle_before_wait(DWORD mask, DWORD flags) {
+    if (!wait_would_block(mask, flags)) return false;
+    // Outside a menu session no placeholder can be resolved; plain clicks still can.
+    while (!pending_clicks.empty() && !pending_clicks.front().at_placeholder)
+        make_pending_click();
+    pending_clicks.clear();
+    if (wait_would_block(mask, flags)) run_idle_handler();
+    return wait_would_block(mask, flags);
+}
+
 BOOL WINAPI waiting_with_idle_handler() {
-    if (wait_would_block()) {
-        // Outside a menu session no placeholder can be resolved; plain clicks still can.
-        while (!pending_clicks.empty() && !pending_clicks.front().at_placeholder)
-            make_pending_click();
-        pending_clicks.clear();
-        if (wait_would_block()) run_idle_handler();
-        if (wait_would_block()) return TRUE;
-    }
+    if (idle_before_wait(QS_ALLINPUT, 0)) return TRUE;
     return system_wait_message();
+}
+
+DWORD WINAPI waiting_for_messages_with_idle_handler(DWORD count, const HANDLE* handles,
+                                                    DWORD milliseconds, DWORD mask, DWORD flags) {
+    if (count == 0 && milliseconds == INFINITE && idle_before_wait(mask, flags))
+        return WAIT_TIMEOUT;
+    return system_wait_for_messages(count, handles, milliseconds, mask, flags);
 }
 
 // Makes the oldest pending click; false when there is none or it cannot be made.
@@ -169,6 +181,10 @@ const bool imports_rebound = [] {
     system_wait_message = reinterpret_cast<WaitMessageFunction>(rebind_import(
         "user32.dll", "WaitMessage", reinterpret_cast<void*>(&waiting_with_idle_handler)));
     if (!system_wait_message) system_wait_message = &WaitMessage;
+    system_wait_for_messages = reinterpret_cast<WaitForMessagesFunction>(
+        rebind_import("user32.dll", "MsgWaitForMultipleObjectsEx",
+                      reinterpret_cast<void*>(&waiting_for_messages_with_idle_handler)));
+    if (!system_wait_for_messages) system_wait_for_messages = &MsgWaitForMultipleObjectsEx;
     return true;
 }();
 
@@ -296,6 +312,12 @@ bool menu_item_centre(HWND window, HMENU menu, uint32_t position, POINT* screen_
     return true;
 }
 
+bool menu_open() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
+
 uint32_t read_pixel(HWND window, int x, int y) {
     HDC device_context = GetDC(window);
     if (!device_context) return CLR_INVALID;
@@ -306,12 +328,6 @@ uint32_t read_pixel(HWND window, int x, int y) {
 
 std::vector<BeepRecord> take_beeps() {
     return std::exchange(beeps, {});
-}
-
-bool wake_for_queued_messages() {
-    if (!queue_holds_messages()) return false;
-    PostMessageA(nullptr, WM_NULL, 0, 0); // a thread message the program's pump passes over
-    return true;
 }
 
 void set_idle_handler(std::function<void()> handler) {

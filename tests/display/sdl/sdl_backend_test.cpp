@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "tests/support/x11/desktop_session.h"
 #include "display/display.h"
+#include "tests/support/x11/desktop_session.h"
 
 namespace {
 
 // ---- The subset's side of the display interface, recorded ----
 std::vector<DisplayEvent> pushed_events;
 
-void record_event(const DisplayEvent& event) { pushed_events.push_back(event); }
+void record_event(const DisplayEvent& event) {
+    pushed_events.push_back(event);
+}
 
 bool is_placement(const DisplayEvent& event) {
     return event.kind == InputKind::window_moved || event.kind == InputKind::window_resized;
@@ -39,14 +42,15 @@ constexpr uint32_t light = 0xF1F1F1;
 
 // One shown window of 300 x 200 pixels at (100, 50): the left half dark, the right half light.
 class SdlBackend : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server_.started());
         setenv("DISPLAY", server_.display_name().c_str(), 1);
         client_.emplace(server_.display_name());
         framebuffer_.resize(300, 200);
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 300; ++x) framebuffer_.row(y)[x] = x < 150 ? dark : light;
+            for (int x = 0; x < 300; ++x)
+                framebuffer_.row(y)[x] = x < 150 ? dark : light;
         display_set_input_sink(record_event);
         display_window_created(game_window, &framebuffer_, 100, 50);
         display_window_titled(game_window, "Tirrel 10х10");
@@ -60,9 +64,23 @@ protected:
     // Lets the backend read what X has for it, without waiting.
     void drain() {
         for (int round = 0; round < 20; ++round) {
-            display_wait_for_input(false);
+            display_wait_for_input(DisplayWait::poll);
             usleep(5000);
         }
+    }
+
+    // Resizes the window as a window manager does when a person drags the frame, and lets the
+    // backend report it.
+    void resize_as_a_window_manager(int width, int height) {
+        desktop::ChildProcess resize({"xdotool", "windowsize", std::to_string(window_),
+                                      std::to_string(width), std::to_string(height)},
+                                     {{"DISPLAY", server_.display_name()}});
+        ASSERT_EQ(resize.wait_for_exit(10000), 0);
+        for (int round = 0; round < 100 && placements().empty(); ++round) {
+            display_wait_for_input(DisplayWait::poll);
+            usleep(10000);
+        }
+        ASSERT_FALSE(placements().empty());
     }
 
     std::vector<DisplayEvent> events_of_kind(InputKind kind) {
@@ -101,7 +119,8 @@ TEST_F(SdlBackend, ShowsTheFramebufferWithItsTitleWhereTheSubsetPutIt) {
 
 TEST_F(SdlBackend, PresentsOnlyTheAreaItIsGiven) {
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x) framebuffer_.row(y)[x] = 0x0000FF;
+        for (int x = 0; x < 300; ++x)
+            framebuffer_.row(y)[x] = 0x0000FF;
     display_present(game_window, DisplayRect{10, 20, 30, 40});
     const Image image = client_->capture(window_);
     EXPECT_EQ(image.at(10, 20), 0x0000FFu);
@@ -115,7 +134,8 @@ TEST_F(SdlBackend, PresentsOnlyTheAreaItIsGiven) {
 
 TEST_F(SdlBackend, FollowsTheSubsetsMovesAndSizes) {
     framebuffer_.resize(200, 250);
-    for (auto& pixel : framebuffer_.pixels) pixel = light;
+    for (auto& pixel : framebuffer_.pixels)
+        pixel = light;
     display_window_moved(game_window, 40, 30, 200, 250);
     display_present(game_window, DisplayRect{0, 0, 200, 250});
     drain();
@@ -138,7 +158,7 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
     ASSERT_TRUE(client_->request_close(window_));
     // Everything is already queued in X, so a blocking wait returns with it.
     pushed_events.clear();
-    ASSERT_TRUE(display_wait_for_input(true));
+    ASSERT_TRUE(display_wait_for_input(DisplayWait::block));
     drain();
 
     struct Expected {
@@ -159,7 +179,8 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].kind, expected[i].kind);
         EXPECT_EQ(seen[i].window, game_window);
-        if (expected[i].kind == InputKind::button_down || expected[i].kind == InputKind::button_up) {
+        if (expected[i].kind == InputKind::button_down ||
+            expected[i].kind == InputKind::button_up) {
             EXPECT_EQ(seen[i].button, InputButton::left);
             EXPECT_EQ(seen[i].point.x, expected[i].x);
             EXPECT_EQ(seen[i].point.y, expected[i].y);
@@ -169,15 +190,7 @@ TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
 }
 
 TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
-    // What a window manager does when a person drags the frame.
-    desktop::ChildProcess resize({"xdotool", "windowsize", std::to_string(window_), "320", "240"},
-                                 {{"DISPLAY", server_.display_name()}});
-    ASSERT_EQ(resize.wait_for_exit(10000), 0);
-    for (int round = 0; round < 100 && placements().empty(); ++round) {
-        display_wait_for_input(false);
-        usleep(10000);
-    }
-    ASSERT_FALSE(placements().empty());
+    ASSERT_NO_FATAL_FAILURE(resize_as_a_window_manager(320, 240));
     const DisplayEvent event = placements().back();
     EXPECT_EQ(event.kind, InputKind::window_resized);
     EXPECT_EQ(event.window, game_window);
@@ -189,20 +202,44 @@ TEST_F(SdlBackend, TellsTheSubsetWhenTheWindowManagerResizesOrMovesTheWindow) {
 
 TEST_F(SdlBackend, AWaitWithoutBlockingReturnsWhenNothingHappened) {
     pushed_events.clear();
-    EXPECT_FALSE(display_wait_for_input(false));
+    EXPECT_FALSE(display_wait_for_input(DisplayWait::poll));
     EXPECT_TRUE(pushed_events.empty());
 }
 
-// Without a display the program says so, and how to get one, and ends rather than running
-// with no window.
-TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
+// A window larger than any framebuffer, for the moment before the subset sets it back: nothing
+// is presented into it (SDL's surface of 32767 x 32767 pixels would overflow its size
+// computation), and once it is back, the framebuffer shows again.
+TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
+    ASSERT_NO_FATAL_FAILURE(resize_as_a_window_manager(32767, 32767));
+    EXPECT_EQ(placements().back().size.width, 32767);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    // The subset's answer: the window as it allows it.
+    display_window_moved(game_window, 100, 50, 300, 200);
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    drain();
+    const desktop::Rect place = client_->window_rect(window_);
+    EXPECT_EQ(place.right - place.left, 300);
+    EXPECT_EQ(place.bottom - place.top, 200);
+    EXPECT_EQ(client_->capture(window_).at(299, 199), light);
+}
+
+// Without a display the program says so, and ends rather than running with no window: with
+// no display named, how to get one; with a named display that does not open, its name and
+// SDL's reason.
+TEST(SdlBackendWithoutDisplay, SaysWhyAndExitsWithCodeOne) {
     struct Setting {
         const char* display;
-        const char* what;
+        const char* said;
     };
-    const Setting settings[] = {{nullptr, "DISPLAY not set"}, {":9999", "no server on that display"}};
+    const Setting settings[] = {
+        {nullptr, "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {"", "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {":9999",
+         "Tirrel cannot open its window: cannot open the display \":9999\" \\(DISPLAY\\): x11 not "
+         "available.*display server is running"},
+    };
     for (const Setting& setting : settings) {
-        SCOPED_TRACE(setting.what);
+        SCOPED_TRACE(setting.display == nullptr ? "DISPLAY not set" : setting.display);
         EXPECT_EXIT(
             {
                 unsetenv("WAYLAND_DISPLAY");
@@ -214,7 +251,7 @@ TEST(SdlBackendWithoutDisplay, SaysSoAndExitsWithCodeOne) {
                 display_screen_size();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1), "Tirrel cannot open its window.*xvfb-run");
+            ::testing::ExitedWithCode(1), setting.said);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/x11/tone_reading.h"
 #include "display/sdl/tone.h"
+#include "tests/support/x11/tone_reading.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(MakeTone, HasTheAskedFrequencyAndLength) {
         ASSERT_EQ(samples.size(), static_cast<size_t>(tone.duration_ms) * tone_sample_rate / 1000);
         const desktop::ToneMeasure measure = desktop::measure_tone(samples, tone_sample_rate);
         EXPECT_NEAR(measure.seconds, tone.duration_ms / 1000.0, 0.004);
-        EXPECT_NEAR(measure.frequency, tone.frequency, tone.frequency * 0.02 + 1000.0 / tone.duration_ms);
+        EXPECT_NEAR(measure.frequency, tone.frequency,
+                    tone.frequency * 0.02 + 1000.0 / tone.duration_ms);
         EXPECT_GT(measure.peak, 5000) << "loud enough to hear";
         // The ramps: the first and last samples are silent, so the speaker does not click.
         EXPECT_EQ(samples.front(), 0);
@@ -39,7 +40,8 @@ TEST(MakeTone, IsEmptyWithoutFrequencyOrDuration) {
 }
 
 TEST(MakeTone, LongestDurationIsCutNotAllocatedWhole) {
-    EXPECT_EQ(make_tone(1000, 0xFFFFFFFFu).size(), make_tone(1000, sdl_backend::longest_tone_ms).size());
+    EXPECT_EQ(make_tone(1000, 0xFFFFFFFFu).size(),
+              make_tone(1000, sdl_backend::longest_tone_ms).size());
 }
 
 // Each test runs in its own process, so each may choose SDL's audio driver before SDL starts.
@@ -49,7 +51,8 @@ TEST(PlayTone, WritesA1000HzToneOf250MsThroughTheDiskDriver) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(play_tone(1000, 250));
-    const desktop::ToneMeasure measure = desktop::measure_tone(desktop::read_samples(file), tone_sample_rate);
+    const desktop::ToneMeasure measure =
+        desktop::measure_tone(desktop::read_samples(file), tone_sample_rate);
     EXPECT_NEAR(measure.frequency, 1000.0, 10.0);
     EXPECT_NEAR(measure.seconds, 0.250, 0.005);
     std::filesystem::remove(file);
@@ -60,7 +63,9 @@ struct MissingSound {
     const char* card;
     const char* name;
 };
-void PrintTo(const MissingSound& setting, std::ostream* out) { *out << setting.name; }
+void PrintTo(const MissingSound& setting, std::ostream* out) {
+    *out << setting.name;
+}
 
 // Audio starts once per process, so each setting runs in a test (and a process) of its own.
 class PlayToneWithoutSound : public testing::TestWithParam<MissingSound> {};
@@ -83,6 +88,8 @@ TEST_P(PlayToneWithoutSound, ReturnsAtOnceAndPrintsNothing) {
 INSTANTIATE_TEST_SUITE_P(Settings, PlayToneWithoutSound,
                          testing::Values(MissingSound{"no-such-driver", "", "NoAudioDriver"},
                                          MissingSound{"alsa", "NoSuchCard", "NoSoundCard"}),
-                         [](const testing::TestParamInfo<MissingSound>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<MissingSound>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

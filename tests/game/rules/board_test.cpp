@@ -1,4 +1,4 @@
-// The board's numbering, positions and colours, and the game's rounding of reals.
+// The board's numbering and colours, and the game's rounding of reals.
 #include "game/rules/board.h"
 #include "game/rules/rounding.h"
 #include "game/rules/tirrel.h"
@@ -11,8 +11,8 @@ TEST(Board, GadgetNumbersRunRowByRowFromOne) {
     const struct {
         int max_x, x, y, gadget;
     } cases[] = {
-        {19, 0, 0, 1}, {19, 19, 0, 20}, {19, 0, 1, 21}, {19, 19, 19, 400}, {9, 9, 9, 100},
-        {9, 0, 1, 11},
+        {19, 0, 0, 1},     {19, 19, 0, 20}, {19, 0, 1, 21},
+        {19, 19, 19, 400}, {9, 9, 9, 100},  {9, 0, 1, 11},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(board::gadget_of(c.x, c.y, c.max_x), c.gadget);
@@ -22,25 +22,11 @@ TEST(Board, GadgetNumbersRunRowByRowFromOne) {
     EXPECT_EQ(board::cell_count(9), 100);
 }
 
-TEST(Board, CellsSitInTheClientAreaTwentyPixelsApart) {
-    EXPECT_EQ(board::cell_left(0), 2);
-    EXPECT_EQ(board::cell_top(0), 8);
-    EXPECT_EQ(board::cell_left(19), 382);
-    EXPECT_EQ(board::cell_top(19), 388);
-}
-
 TEST(Board, CheckerboardStartsLightGreyAtTheTopLeft) {
     EXPECT_EQ(board::background_of(0, 0), 0xF1F1F1u);
     EXPECT_EQ(board::background_of(1, 0), 0xFFFFFFu);
     EXPECT_EQ(board::background_of(0, 1), 0xFFFFFFu);
     EXPECT_EQ(board::background_of(19, 19), 0xF1F1F1u);
-}
-
-TEST(Board, WindowSizeFollowsTheBoard) {
-    EXPECT_EQ(board::window_width(19), 420);
-    EXPECT_EQ(board::window_height(19), 475);
-    EXPECT_EQ(board::window_width(9), 220);
-    EXPECT_EQ(board::window_height(9), 275);
 }
 
 TEST(Board, NewRecordIsAStrongOpponentWithAnEmptyBoard) {
@@ -56,11 +42,20 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         int64_t rounded;
     } cases[] = {
-        {0.5, 0},         {1.5, 2},         {2.5, 2},      {-0.5, 0},  {-1.5, -2},
-        {10815.5, 10816}, {10816.5, 10816}, {2.4999, 2},   {2.5001, 3}, {32766.5, 32766},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {10815.5, 10816},
+        {10816.5, 10816},
+        {2.4999, 2},
+        {2.5001, 3},
+        {32766.5, 32766},
         {0.3300995409954339 * 32767, 10816},
     };
-    for (const auto& c : cases) EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
 }
 
 } // namespace

@@ -22,13 +22,15 @@ Tirrel board_20x20(const std::vector<Mark>& marks) {
     Tirrel game{};
     game.MAX_X = game.MAX_Y = 19;
     game.BASE = 3;
-    for (const Mark& m : marks) game.BOARD[m.x][m.y] = m.side;
+    for (const Mark& m : marks)
+        game.BOARD[m.x][m.y] = m.side;
     return game;
 }
 
 std::vector<Mark> row(int from_x, int to_x, int y, int side) {
     std::vector<Mark> marks;
-    for (int x = from_x; x <= to_x; ++x) marks.push_back({x, y, side});
+    for (int x = from_x; x <= to_x; ++x)
+        marks.push_back({x, y, side});
     return marks;
 }
 
@@ -46,19 +48,18 @@ TEST_P(Calculate, ValuesTheCellAndLeavesTheBoardAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, Calculate,
-    testing::Values(
-        CalculateCase{"EmptyCentre", {}, 1, 10, 10, 60},
-        CalculateCase{"EmptyCentreComputer", {}, 2, 10, 10, 60},
-        CalculateCase{"EmptyTopLeftCorner", {}, 1, 0, 0, 9},
-        CalculateCase{"EmptyBottomLeftCorner", {}, 2, 0, 19, 9},
-        CalculateCase{"EmptyBottomRightCorner", {}, 1, 19, 19, 9},
-        CalculateCase{"BesideOwnX", {{10, 10, 1}}, 1, 11, 10, 156},
-        CalculateCase{"BesideOtherSidesX", {{10, 10, 1}}, 2, 11, 10, 60},
-        CalculateCase{"TwoAwayFromOwnX", {{10, 10, 1}}, 1, 12, 10, 132},
-        CalculateCase{"CompletesFourO", row(5, 8, 5, 2), 2, 9, 5, 10399},
-        CalculateCase{"CompletesFourOFromTheLeft", row(5, 8, 5, 2), 2, 4, 5, 10399},
-        CalculateCase{"CompletesFourX", row(5, 8, 5, 1), 1, 9, 5, 1399},
-        CalculateCase{"BlocksFourX", row(5, 8, 5, 1), 2, 9, 5, 60}),
+    testing::Values(CalculateCase{"EmptyCentre", {}, 1, 10, 10, 60},
+                    CalculateCase{"EmptyCentreComputer", {}, 2, 10, 10, 60},
+                    CalculateCase{"EmptyTopLeftCorner", {}, 1, 0, 0, 9},
+                    CalculateCase{"EmptyBottomLeftCorner", {}, 2, 0, 19, 9},
+                    CalculateCase{"EmptyBottomRightCorner", {}, 1, 19, 19, 9},
+                    CalculateCase{"BesideOwnX", {{10, 10, 1}}, 1, 11, 10, 156},
+                    CalculateCase{"BesideOtherSidesX", {{10, 10, 1}}, 2, 11, 10, 60},
+                    CalculateCase{"TwoAwayFromOwnX", {{10, 10, 1}}, 1, 12, 10, 132},
+                    CalculateCase{"CompletesFourO", row(5, 8, 5, 2), 2, 9, 5, 10399},
+                    CalculateCase{"CompletesFourOFromTheLeft", row(5, 8, 5, 2), 2, 4, 5, 10399},
+                    CalculateCase{"CompletesFourX", row(5, 8, 5, 1), 1, 9, 5, 1399},
+                    CalculateCase{"BlocksFourX", row(5, 8, 5, 1), 2, 9, 5, 60}),
     [](const testing::TestParamInfo<CalculateCase>& info) { return info.param.name; });
 
 TEST(CalculateBoard, UsesOnlyThePartInUseOfASmallerBoard) {
@@ -66,7 +67,8 @@ TEST(CalculateBoard, UsesOnlyThePartInUseOfASmallerBoard) {
     Tirrel game{};
     game.MAX_X = game.MAX_Y = 9;
     game.BASE = 3;
-    for (int i = 10; i < 20; ++i) game.BOARD[i][9] = game.BOARD[9][i] = 2;
+    for (int i = 10; i < 20; ++i)
+        game.BOARD[i][9] = game.BOARD[9][i] = 2;
     EXPECT_EQ(game.CALCULATE(1, 9, 9), 9);
     EXPECT_EQ(game.CALCULATE(1, 5, 5), 60);
 }

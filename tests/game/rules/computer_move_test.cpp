@@ -59,11 +59,11 @@ void literal_move(Tirrel& game) {
         }
     }
     game.BOARD[move_x][move_y] = 2;
-    apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0, 2);
+    apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0, colour_text);
     game.LAST_X = move_x;
     game.LAST_Y = move_y;
     write_gadget_text(board::gadget_of(move_x, move_y, game.MAX_X), "O");
-    apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000, 2);
+    apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000, colour_text);
     if (game.END_ANALYZE() == 1) engine_doubles::calls.push_back(engine_doubles::beep_call());
 }
 
@@ -147,7 +147,7 @@ TEST(ComputerMove, MakesTheSameMoveWithTheSameDrawsAsTheLiteralEvaluation) {
 }
 
 class ComputerMoveTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine_doubles::reset();
         engine_doubles::restart_draws();
@@ -159,7 +159,8 @@ TEST_F(ComputerMoveTest, FullBoardChangesNothingAndDrawsNothing) {
     for (int mode : {0, 1}) {
         Tirrel game = game_with(9, {});
         for (int x = 0; x < 10; ++x)
-            for (int y = 0; y < 10; ++y) game.BOARD[x][y] = (x / 2 + y) % 2 + 1;
+            for (int y = 0; y < 10; ++y)
+                game.BOARD[x][y] = (x / 2 + y) % 2 + 1;
         game.OPPONENT_MODE = mode;
         Tirrel before;
         std::memcpy(&before, &game, sizeof game);
@@ -251,7 +252,8 @@ TEST_F(ComputerMoveTest, AverageOpponentDrawsOncePerFreeCellAndOnceMoreForATie) 
     game.OPPONENT_MODE = 1;
     int index_of_9_5 = 0;
     for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 20; ++y) index_of_9_5 += game.BOARD[x][y] == 0 ? 1 : 0;
+        for (int y = 0; y < 20; ++y)
+            index_of_9_5 += game.BOARD[x][y] == 0 ? 1 : 0;
     index_of_9_5 += 5;
     std::deque<double> draws(396, 0.5);
     draws[index_of_9_5] = 0.75;
@@ -268,14 +270,14 @@ TEST_F(ComputerMoveTest, MovesTheHighlightFromTheLastMoveToTheNewOne) {
     game.LAST_Y = 3;
     game.II();
     const std::vector<Call> expected = {
-        {Call::Kind::colours, board::gadget_of(7, 3, 19), 0, 0, 2, {}},
+        {Call::Kind::colours, board::gadget_of(7, 3, 19), 0, 0, colour_text, {}},
         {Call::Kind::text, board::gadget_of(9, 5, 19), 0, 0, 0, "O"},
-        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, 0xFF0000, 2, {}},
-        {Call::Kind::colours, board::gadget_of(5, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(6, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(7, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(8, 5, 19), 0, board::five_text, 2, {}},
-        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, board::five_text, 2, {}},
+        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, 0xFF0000, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(5, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(6, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(7, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(8, 5, 19), 0, board::five_text, colour_text, {}},
+        {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, board::five_text, colour_text, {}},
         engine_doubles::beep_call(),
     };
     EXPECT_EQ(engine_doubles::calls, expected);
@@ -315,7 +317,8 @@ TEST_F(ComputerMoveTest, PickBeyondTheLastOfManyEqualCellsTakesTheLastOne) {
                 const int plain = game.CALCULATE(2, x, y) + game.CALCULATE(1, x, y);
                 const bool raise = plain > tied_score && tied.size() < 195;
                 if (raise) tied.push_back({x, y});
-                engine_doubles::scripted_draws.push_back(raise ? 2.0 * tied_score / plain - 1.0 : 0.0);
+                engine_doubles::scripted_draws.push_back(raise ? 2.0 * tied_score / plain - 1.0
+                                                               : 0.0);
             }
         }
         ASSERT_EQ(tied.size(), 195u);
@@ -323,7 +326,8 @@ TEST_F(ComputerMoveTest, PickBeyondTheLastOfManyEqualCellsTakesTheLastOne) {
 
         game.II();
 
-        for (const board::Cell& cell : tied) ASSERT_EQ(game.SCORE[cell.x][cell.y], tied_score);
+        for (const board::Cell& cell : tied)
+            ASSERT_EQ(game.SCORE[cell.x][cell.y], tied_score);
         EXPECT_EQ(engine_doubles::draws(), 401);
         EXPECT_EQ(last_move(game), tied[c.expected_number]) << c.tie_draw;
     }

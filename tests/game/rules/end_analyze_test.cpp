@@ -1,6 +1,7 @@
 // Finding five in a row: which line is reported, which cells turn red, and when none is.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/rules/window_calls.h"
 #include "tests/game/rules/engine_doubles.h"
 #include "tests/game/rules/engine_positions.h"
 
@@ -18,7 +19,7 @@ struct FiveCase {
 };
 
 class EndAnalyze : public testing::TestWithParam<FiveCase> {
-protected:
+  protected:
     void SetUp() override { engine_doubles::reset(); }
 };
 
@@ -31,13 +32,18 @@ TEST_P(EndAnalyze, ReportsTheFirstFiveInScanOrderAndColoursItRed) {
 
     std::vector<Call> expected;
     for (const Mark& cell : c.red)
-        expected.push_back({Call::Kind::colours, board::gadget_of(cell.x, cell.y, c.max), 0,
-                            board::five_text, 2, {}});
+        expected.push_back({Call::Kind::colours,
+                            board::gadget_of(cell.x, cell.y, c.max),
+                            0,
+                            board::five_text,
+                            colour_text,
+                            {}});
     EXPECT_EQ(engine_doubles::calls, expected);
     EXPECT_EQ(result, c.red.empty() ? 0 : 1);
     EXPECT_EQ(game.GAME_OVER, c.red.empty() ? 0 : 1);
     for (int x = 0; x < 20; ++x)
-        for (int y = 0; y < 20; ++y) ASSERT_EQ(game.BOARD[x][y], before.BOARD[x][y]);
+        for (int y = 0; y < 20; ++y)
+            ASSERT_EQ(game.BOARD[x][y], before.BOARD[x][y]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,15 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         FiveCase{"DownLastColumnSmallBoard", 9, line(9, 5, 0, 1, 5, 2), line(9, 5, 0, 1, 5, 2)},
         FiveCase{"UpRightFoundAtItsLowerEnd", 19, line(4, 0, -1, 1, 5, 1), line(0, 4, 1, -1, 5, 1)},
         FiveCase{"SixDownColoursTheLowestFive", 19, line(3, 2, 0, 1, 6, 2), line(3, 3, 0, 1, 5, 2)},
-        FiveCase{"SixAcrossColoursTheFirstFive", 19, line(2, 5, 1, 0, 6, 1), line(2, 5, 1, 0, 5, 1)},
+        FiveCase{"SixAcrossColoursTheFirstFive", 19, line(2, 5, 1, 0, 6, 1),
+                 line(2, 5, 1, 0, 5, 1)},
         FiveCase{"SixDiagonalColoursTheFirstFive", 19, line(4, 4, 1, 1, 6, 2),
                  line(4, 4, 1, 1, 5, 2)},
         FiveCase{"DownBeatsAcrossAtTheSameCell", 19,
                  line(5, 5, 0, 1, 5, 1) + line(6, 5, 1, 0, 4, 1), line(5, 5, 0, 1, 5, 1)},
         FiveCase{"EarlierColumnWins", 19, line(8, 2, 0, 1, 5, 1) + line(3, 12, 1, 0, 5, 2),
                  line(3, 12, 1, 0, 5, 2)},
-        FiveCase{"MarksLeftBeyondASmallBoardAreNotRead", 9,
-                 line(7, 0, 1, 0, 5, 1) + line(0, 8, 0, 1, 5, 2), {}}),
+        FiveCase{"MarksLeftBeyondASmallBoardAreNotRead",
+                 9,
+                 line(7, 0, 1, 0, 5, 1) + line(0, 8, 0, 1, 5, 2),
+                 {}}),
     [](const testing::TestParamInfo<FiveCase>& info) { return info.param.name; });
 
 TEST(EndAnalyzeAgain, FindsTheSameLineOnAFinishedGame) {

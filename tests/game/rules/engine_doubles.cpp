@@ -18,12 +18,22 @@ std::vector<Call> of_kind(Call::Kind kind) {
 
 } // namespace
 
-void reset() { calls.clear(); }
+void reset() {
+    calls.clear();
+}
 
-int draws() { return static_cast<int>(of_kind(Call::Kind::draw).size()); }
-std::vector<Call> colour_calls() { return of_kind(Call::Kind::colours); }
-std::vector<Call> text_calls() { return of_kind(Call::Kind::text); }
-int beeps() { return static_cast<int>(of_kind(Call::Kind::beep).size()); }
+int draws() {
+    return static_cast<int>(of_kind(Call::Kind::draw).size());
+}
+std::vector<Call> colour_calls() {
+    return of_kind(Call::Kind::colours);
+}
+std::vector<Call> text_calls() {
+    return of_kind(Call::Kind::text);
+}
+int beeps() {
+    return static_cast<int>(of_kind(Call::Kind::beep).size());
+}
 
 } // namespace engine_doubles
 
@@ -38,5 +48,6 @@ int32_t write_gadget_text(int32_t gadget, const std::string& text) {
     return 1;
 }
 
-void sound_five_beep() { engine_doubles::calls.push_back(engine_doubles::beep_call()); }
-
+void sound_five_beep() {
+    engine_doubles::calls.push_back(engine_doubles::beep_call());
+}

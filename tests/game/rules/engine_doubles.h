@@ -21,7 +21,9 @@ struct Call {
     friend bool operator==(const Call&, const Call&) = default;
 };
 
-inline Call beep_call() { return {Call::Kind::beep, 0, 0, 0, 0, {}}; }
+inline Call beep_call() {
+    return {Call::Kind::beep, 0, 0, 0, 0, {}};
+}
 
 // Every call since the last reset, in order.
 extern std::vector<Call> calls;
@@ -35,9 +37,9 @@ extern std::deque<double> scripted_draws;
 // Forgets the script and restarts the fixed sequence.
 void restart_draws();
 
-int draws();                           // random values drawn since the last reset
-std::vector<Call> colour_calls();      // the colour calls alone
-std::vector<Call> text_calls();        // the text calls alone
+int draws();                      // random values drawn since the last reset
+std::vector<Call> colour_calls(); // the colour calls alone
+std::vector<Call> text_calls();   // the text calls alone
 int beeps();
 
 } // namespace engine_doubles

@@ -3,7 +3,8 @@
 
 std::vector<Mark> line(int x, int y, int dx, int dy, int count, int side) {
     std::vector<Mark> marks;
-    for (int k = 0; k < count; ++k) marks.push_back({x + k * dx, y + k * dy, side});
+    for (int k = 0; k < count; ++k)
+        marks.push_back({x + k * dx, y + k * dy, side});
     return marks;
 }
 
@@ -18,6 +19,7 @@ Tirrel game_with(int max, const std::vector<Mark>& marks) {
     game.BUILT_MAX = max;
     game.BASE = 3;
     game.DEFENCE_WEIGHT = 1;
-    for (const Mark& mark : marks) game.BOARD[mark.x][mark.y] = mark.side;
+    for (const Mark& mark : marks)
+        game.BOARD[mark.x][mark.y] = mark.side;
     return game;
 }

@@ -4,9 +4,10 @@
 // must agree.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
-#include "win32/test_support.h"
-#include "toolkit/toolkit.h"
 #include "replay/replay_session.h"
+#include "tests/support/scenarios/scenarios.h"
+#include "toolkit/toolkit.h"
+#include "win32/test_support.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -15,30 +16,13 @@
 
 namespace {
 
-bool has_five(const Tirrel& game) {
-    const int steps[4][2] = {{0, 1}, {1, 1}, {1, -1}, {1, 0}};
-    for (int x = 0; x <= game.MAX_X; ++x)
-        for (int y = 0; y <= game.MAX_Y; ++y)
-            for (const auto& step : steps) {
-                int run = 0;
-                while (run < 5) {
-                    const int cx = x + run * step[0], cy = y + run * step[1];
-                    if (cx < 0 || cy < 0 || cx > game.MAX_X || cy > game.MAX_Y) break;
-                    if (game.BOARD[cx][cy] == 0 || game.BOARD[cx][cy] != game.BOARD[x][y]) break;
-                    ++run;
-                }
-                if (run == 5) return true;
-            }
-    return false;
-}
-
 std::string random_script(uint32_t seed, int actions) {
     std::mt19937 generator(seed);
     std::ostringstream script;
     for (int action = 0; action < actions; ++action) {
         const uint32_t kind = generator() % 100;
         if (kind < 6) {
-            script << "menu " << static_cast<int>(generator() % 8) - 1 << '\n'; // -1 to 6
+            script << "menu " << generator() % 4 + 1 << '\n';
         } else if (kind < 7) {
             script << "show\n";
         } else {
@@ -53,7 +37,7 @@ std::string random_script(uint32_t seed, int actions) {
 }
 
 class Soak : public testing::TestWithParam<uint32_t> {
-protected:
+  protected:
     // Everything that must hold whenever the game waits for input.
     void check(const Tirrel& game, HWND window) {
         const int size = game.MAX_X + 1;
@@ -63,7 +47,8 @@ protected:
         for (int x = 0; x < size; ++x) {
             for (int y = 0; y < size; ++y) {
                 char text[8] = {};
-                GetWindowTextA(GetDlgItem(window, board::gadget_of(x, y, game.MAX_X)), text, sizeof text);
+                GetWindowTextA(GetDlgItem(window, board::gadget_of(x, y, game.MAX_X)), text,
+                               sizeof text);
                 const int code = std::string(text) == "X" ? 1 : std::string(text) == "O" ? 2 : 0;
                 ASSERT_TRUE(code != 0 || text[0] == '\0') << text;
                 ASSERT_EQ(game.BOARD[x][y], code) << x << "," << y;
@@ -73,7 +58,8 @@ protected:
         }
         // The computer answers every human move that neither wins nor fills the board.
         ASSERT_TRUE(humans == computers ||
-                    (humans == computers + 1 && (game.GAME_OVER == 1 || humans + computers == size * size)));
+                    (humans == computers + 1 &&
+                     (game.GAME_OVER == 1 || humans + computers == size * size)));
         ASSERT_EQ(game.GAME_OVER, has_five(game) ? 1 : 0);
 
         // The registry holds the board's cells and the menu bar, nothing else.

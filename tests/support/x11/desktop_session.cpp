@@ -23,7 +23,9 @@ extern char** environ;
 namespace desktop {
 namespace {
 
-void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void sleep_ms(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 // The child gets the parent's environment with `changes` applied.
 std::vector<std::string> environment_with(const Environment& changes) {
@@ -32,22 +34,27 @@ std::vector<std::string> environment_with(const Environment& changes) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         bool replaced = false;
-        for (const auto& change : changes) replaced = replaced || change.first == name;
+        for (const auto& change : changes)
+            replaced = replaced || change.first == name;
         if (!replaced) result.push_back(text);
     }
-    for (const auto& change : changes) result.push_back(change.first + "=" + change.second);
+    for (const auto& change : changes)
+        result.push_back(change.first + "=" + change.second);
     return result;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     std::vector<char*> result;
-    for (auto& text : strings) result.push_back(text.data());
+    for (auto& text : strings)
+        result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
 
 // A window that vanishes while we look at it must fail the look, not end the test process.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 
@@ -62,8 +69,8 @@ bool Image::save_ppm(const std::string& path) const {
     return static_cast<bool>(file);
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Environment& environment,
-                           const std::string& output_file) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
+                           const Environment& environment, const std::string& output_file) {
     std::vector<std::string> argument_strings = arguments;
     std::vector<char*> argv = pointers_to(argument_strings);
     std::vector<std::string> environment_strings = environment_with(environment);
@@ -96,7 +103,9 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-bool ChildProcess::running() { return pid_ > 0 && !wait_for_exit(0); }
+bool ChildProcess::running() {
+    return pid_ > 0 && !wait_for_exit(0);
+}
 
 std::optional<int> ChildProcess::wait_for_exit(int timeout_ms) {
     if (exit_code_ || pid_ <= 0) return exit_code_;
@@ -140,8 +149,9 @@ XvfbServer::XvfbServer(int width, int height) {
     if (pipe(pipe_ends) != 0) return;
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
-                                             screen, "-nolisten", "tcp", "-noreset"},
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_ends[1]),
+                                             "-screen", "0", screen, "-nolisten", "tcp",
+                                             "-noreset"},
                     Environment{}, "/dev/null");
     close(pipe_ends[1]);
     std::string number;
@@ -191,8 +201,8 @@ unsigned long XClient::find_window(pid_t pid, int timeout_ms) {
                 unsigned long items = 0;
                 unsigned long remaining = 0;
                 unsigned char* data = nullptr;
-                if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                       &items, &remaining, &data) == Success &&
+                if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL,
+                                       &type, &format, &items, &remaining, &data) == Success &&
                     data != nullptr && items == 1 && format == 32) {
                     XWindowAttributes attributes{};
                     if (static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
@@ -242,11 +252,16 @@ Rect XClient::window_rect(unsigned long window) {
     return {x, y, x + attributes.width, y + attributes.height};
 }
 
+unsigned long XClient::root_window() const {
+    return display_ != nullptr ? DefaultRootWindow(display_) : 0;
+}
+
 Image XClient::capture(unsigned long window) {
     Image image;
     XWindowAttributes attributes{};
     if (display_ == nullptr || !XGetWindowAttributes(display_, window, &attributes)) return image;
-    XImage* shot = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* shot =
+        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
     image.width = attributes.width;
     image.height = attributes.height;
@@ -274,8 +289,9 @@ bool XClient::request_close(unsigned long window) {
 }
 
 bool pointer_at(const std::string& display_name, unsigned long window, int x, int y, bool click) {
-    std::vector<std::string> arguments{"xdotool", "mousemove", "--sync", "--window", std::to_string(window),
-                                       std::to_string(x), std::to_string(y)};
+    std::vector<std::string> arguments{
+        "xdotool",         "mousemove",      "--sync", "--window", std::to_string(window),
+        std::to_string(x), std::to_string(y)};
     if (click) arguments.insert(arguments.end(), {"click", "1"});
     ChildProcess xdotool(arguments, {{"DISPLAY", display_name}});
     const std::optional<int> code = xdotool.wait_for_exit(10000);

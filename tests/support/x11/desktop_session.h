@@ -39,7 +39,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // A child process that dies with its parent, so a failed test leaves nothing behind.
 class ChildProcess {
-public:
+  public:
     // Standard output and error go to `output_file` when one is named.
     ChildProcess(const std::vector<std::string>& arguments, const Environment& environment,
                  const std::string& output_file = {});
@@ -55,14 +55,14 @@ public:
     // User and system processor time used so far, in seconds.
     double processor_seconds() const;
 
-private:
+  private:
     pid_t pid_ = -1;
     std::optional<int> exit_code_;
 };
 
 // An Xvfb server on a display number that was free, for the life of the object.
 class XvfbServer {
-public:
+  public:
     explicit XvfbServer(int width = 1920, int height = 1080);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
@@ -71,14 +71,14 @@ public:
     bool started() const { return !display_name_.empty(); }
     const std::string& display_name() const { return display_name_; } // ":N"
 
-private:
+  private:
     std::string display_name_;
     std::optional<ChildProcess> server_;
 };
 
 // One client connection to the server, for looking at and talking to other clients' windows.
 class XClient {
-public:
+  public:
     explicit XClient(const std::string& display_name);
     ~XClient();
     XClient(const XClient&) = delete;
@@ -97,10 +97,13 @@ public:
     // The window's inside size (what the program draws), and its place on the screen.
     Rect window_rect(unsigned long window);
     Image capture(unsigned long window);
+    // The screen's root window: captured, it shows every window where it is on the screen,
+    // menus that a program opens as windows of their own included.
+    unsigned long root_window() const;
     // What a window manager sends when its close button is pressed: WM_DELETE_WINDOW.
     bool request_close(unsigned long window);
 
-private:
+  private:
     ::_XDisplay* display_ = nullptr;
 };
 

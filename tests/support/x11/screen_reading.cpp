@@ -2,32 +2,48 @@
 #include "tests/support/x11/screen_reading.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace desktop {
 namespace {
 
-int red(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
-int green(uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
-int blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
-int brightness(uint32_t pixel) { return (red(pixel) * 30 + green(pixel) * 59 + blue(pixel) * 11) / 100; }
+int red(uint32_t pixel) {
+    return static_cast<int>((pixel >> 16) & 0xFF);
+}
+int green(uint32_t pixel) {
+    return static_cast<int>((pixel >> 8) & 0xFF);
+}
+int blue(uint32_t pixel) {
+    return static_cast<int>(pixel & 0xFF);
+}
+int brightness(uint32_t pixel) {
+    return (red(pixel) * 30 + green(pixel) * 59 + blue(pixel) * 11) / 100;
+}
 
-uint32_t background_of(int x, int y) { return (x + y) % 2 == 0 ? board_grey : board_white; }
+uint32_t background_of(int x, int y) {
+    return (x + y) % 2 == 0 ? board_grey : board_white;
+}
 
 bool is_ink(uint32_t pixel, uint32_t background) {
-    const int distance = std::max({std::abs(red(pixel) - red(background)), std::abs(green(pixel) - green(background)),
+    const int distance = std::max({std::abs(red(pixel) - red(background)),
+                                   std::abs(green(pixel) - green(background)),
                                    std::abs(blue(pixel) - blue(background))});
     return distance > 96;
 }
 
 InkColour colour_of(uint32_t pixel) {
     if (red(pixel) < 0x70 && green(pixel) < 0x70 && blue(pixel) < 0x70) return InkColour::black;
-    if (blue(pixel) > red(pixel) + 0x60 && blue(pixel) > green(pixel) + 0x60) return InkColour::blue;
+    if (blue(pixel) > red(pixel) + 0x60 && blue(pixel) > green(pixel) + 0x60)
+        return InkColour::blue;
     if (red(pixel) > blue(pixel) + 0x60 && red(pixel) > green(pixel) + 0x60) return InkColour::red;
     return InkColour::other;
 }
 
-bool inside(const Rect& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
+bool inside(const Rect& rect, int x, int y) {
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
 
 Rect clipped(const Image& image, Rect area) {
     return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, image.width),
@@ -57,11 +73,13 @@ std::optional<BoardView> find_board(const Image& image) {
         for (int left = 0; left < image.width; ++left) {
             if (image.at(left, top) != board_grey) continue;
             BoardView board{left, top, 0};
-            while (cell_shows_background(image, board, board.cells, 0)) ++board.cells;
+            while (cell_shows_background(image, board, board.cells, 0))
+                ++board.cells;
             if (board.cells < 2) continue;
             bool whole = true;
             for (int y = 0; y < board.cells && whole; ++y)
-                for (int x = 0; x < board.cells && whole; ++x) whole = cell_shows_background(image, board, x, y);
+                for (int x = 0; x < board.cells && whole; ++x)
+                    whole = cell_shows_background(image, board, x, y);
             if (whole) return board;
         }
     return std::nullopt;
@@ -78,8 +96,8 @@ CellInk read_cell(const Image& image, const BoardView& board, int x, int y) {
             const uint32_t pixel = image.at(column, row);
             if (!is_ink(pixel, background)) continue;
             ++ink.pixels;
-            box = {std::min(box.left, column), std::min(box.top, row), std::max(box.right, column + 1),
-                   std::max(box.bottom, row + 1)};
+            box = {std::min(box.left, column), std::min(box.top, row),
+                   std::max(box.right, column + 1), std::max(box.bottom, row + 1)};
             // The most saturated or darkest pixel carries the mark's colour; the anti-aliased
             // edges are paler mixtures.
             const int weight = brightness(pixel);
@@ -93,7 +111,8 @@ CellInk read_cell(const Image& image, const BoardView& board, int x, int y) {
     const int middle_y = (box.top + box.bottom - 1) / 2;
     for (int row = middle_y - 1; row <= middle_y + 1; ++row)
         for (int column = middle_x - 1; column <= middle_x + 1; ++column)
-            if (image.contains(column, row) && is_ink(image.at(column, row), background)) ink.centre_inked = true;
+            if (image.contains(column, row) && is_ink(image.at(column, row), background))
+                ink.centre_inked = true;
     return ink;
 }
 
@@ -139,6 +158,43 @@ Rect text_box(const Image& image, Rect area) {
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
     return box.empty() ? Rect{} : box;
+}
+
+Image wait_for(XClient& client, unsigned long window, int patience_ms,
+               const std::function<bool(const Image&)>& wanted, int interval_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    Image image = client.capture(window);
+    while (!wanted(image) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+        image = client.capture(window);
+    }
+    return image;
+}
+
+Image wait_for_settled(XClient& client, unsigned long window, int patience_ms,
+                       const std::function<bool(const Image&)>& wanted, int interval_ms) {
+    Image previous;
+    return wait_for(
+        client, window, patience_ms,
+        [&](const Image& image) {
+            const bool settled = image.pixels == previous.pixels;
+            previous = image;
+            return settled && wanted(image);
+        },
+        interval_ms);
+}
+
+Image wait_for_change(XClient& client, unsigned long window, int patience_ms, const Image& before,
+                      Rect area, Rect excluded, int interval_ms) {
+    Image previous = before;
+    return wait_for(
+        client, window, patience_ms,
+        [&](const Image& image) {
+            const bool settled = image.pixels == previous.pixels;
+            previous = image;
+            return settled && !changed_area(before, image, area, excluded).empty();
+        },
+        interval_ms);
 }
 
 } // namespace desktop

@@ -1,14 +1,16 @@
 // Reads the game's board, its marks and its menus from a screenshot, as a person would see them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "game/window/board_geometry.h"
 #include "tests/support/x11/desktop_session.h"
 
 namespace desktop {
 
-constexpr int cell_size = 20;
+constexpr int cell_size = board::cell_size;
 constexpr uint32_t board_grey = 0xF1F1F1; // 0x00RRGGBB, as screenshots hold them
 constexpr uint32_t board_white = 0xFFFFFF;
 
@@ -22,7 +24,8 @@ struct BoardView {
     int centre_x(int x) const { return left + x * cell_size + cell_size / 2; }
     int centre_y(int y) const { return top + y * cell_size + cell_size / 2; }
     Rect cell(int x, int y) const {
-        return {left + x * cell_size, top + y * cell_size, left + (x + 1) * cell_size, top + (y + 1) * cell_size};
+        return {left + x * cell_size, top + y * cell_size, left + (x + 1) * cell_size,
+                top + (y + 1) * cell_size};
     }
 };
 
@@ -50,5 +53,20 @@ std::vector<int> text_lines(const Image& image, Rect area);
 
 // The box around the dark text inside `area`; empty when there is none.
 Rect text_box(const Image& image, Rect area);
+
+// Screenshots of `window` every `interval_ms` until `wanted` holds, or `patience_ms` runs
+// out; the last one.
+Image wait_for(XClient& client, unsigned long window, int patience_ms,
+               const std::function<bool(const Image&)>& wanted, int interval_ms = 20);
+
+// The first screenshot where `wanted` holds and that shows the same as the one before it
+// (painting has finished), or the last one when patience runs out.
+Image wait_for_settled(XClient& client, unsigned long window, int patience_ms,
+                       const std::function<bool(const Image&)>& wanted, int interval_ms = 20);
+
+// The first screenshot that differs from `before` inside `area` (outside `excluded`) and then
+// stays the same for one more look.
+Image wait_for_change(XClient& client, unsigned long window, int patience_ms, const Image& before,
+                      Rect area, Rect excluded = {}, int interval_ms = 20);
 
 } // namespace desktop

@@ -11,13 +11,15 @@ std::vector<int16_t> read_samples(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<int16_t> samples;
     int16_t sample = 0;
-    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
     return samples;
 }
 
 ToneMeasure measure_tone(const std::vector<int16_t>& samples, int sample_rate) {
     ToneMeasure measure;
-    for (const int16_t sample : samples) measure.peak = std::max(measure.peak, std::abs(static_cast<int>(sample)));
+    for (const int16_t sample : samples)
+        measure.peak = std::max(measure.peak, std::abs(static_cast<int>(sample)));
     // Audible: above a tenth of the loudest sample; the ramps at both ends fall below that
     // only for a fraction of a period.
     const int threshold = measure.peak / 10;
@@ -30,7 +32,8 @@ ToneMeasure measure_tone(const std::vector<int16_t>& samples, int sample_rate) {
             last = i;
         }
     int crossings = 0;
-    for (size_t i = first + 1; i <= last; ++i) crossings += samples[i - 1] < 0 && samples[i] >= 0 ? 1 : 0;
+    for (size_t i = first + 1; i <= last; ++i)
+        crossings += samples[i - 1] < 0 && samples[i] >= 0 ? 1 : 0;
     measure.seconds = static_cast<double>(last - first + 1) / sample_rate;
     measure.frequency = crossings / measure.seconds;
     return measure;

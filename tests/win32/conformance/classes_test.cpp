@@ -82,6 +82,113 @@ TEST(ClassRegistration, BackgroundBrushCanBeReplacedThroughTheWindow) {
     EXPECT_EQ(test_support::read_pixel(top, 5, 5), static_cast<uint32_t>(RGB(10, 200, 30)));
 }
 
+// A class registered with the older call, with extra bytes for itself and for its windows.
+WNDCLASSA plain_class(const char* name) {
+    WNDCLASSA window_class{};
+    window_class.style = CS_DBLCLKS | CS_HREDRAW;
+    window_class.lpfnWndProc = &DefWindowProcA;
+    window_class.cbClsExtra = 8;
+    window_class.cbWndExtra = 12;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    window_class.lpszClassName = name;
+    return window_class;
+}
+
+TEST(ClassInformation, RegisteredFieldsReadBackThroughTheClassAndItsWindows) {
+    const WNDCLASSA registered = plain_class("ConformancePlain");
+    ASSERT_NE(RegisterClassA(&registered), 0);
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "conformanceplain", &info));
+    EXPECT_EQ(info.style, registered.style);
+    EXPECT_EQ(info.lpfnWndProc, registered.lpfnWndProc);
+    EXPECT_EQ(info.cbClsExtra, 8);
+    EXPECT_EQ(info.cbWndExtra, 12);
+    EXPECT_EQ(info.hCursor, registered.hCursor);
+    EXPECT_EQ(info.hbrBackground, registered.hbrBackground);
+
+    const HWND window = CreateWindowExA(0, "ConformancePlain", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int index;
+        ULONG_PTR expected;
+    } cases[] = {
+        {GCL_STYLE, CS_DBLCLKS | CS_HREDRAW},
+        {GCL_CBCLSEXTRA, 8},
+        {GCL_CBWNDEXTRA, 12},
+        {GCLP_HBRBACKGROUND, COLOR_WINDOW + 1},
+        {GCLP_HCURSOR, reinterpret_cast<ULONG_PTR>(registered.hCursor)},
+        {GCLP_WNDPROC, reinterpret_cast<ULONG_PTR>(registered.lpfnWndProc)},
+        {0, 0}, // the class's extra bytes start cleared
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetClassLongPtrA(window, c.index), c.expected) << c.index;
+        if (c.index != GCLP_HCURSOR && c.index != GCLP_WNDPROC) {
+            EXPECT_EQ(GetClassLongA(window, c.index), static_cast<DWORD>(c.expected)) << c.index;
+        }
+    }
+    EXPECT_EQ(SetClassLongA(window, GCL_STYLE, CS_VREDRAW), CS_DBLCLKS | CS_HREDRAW);
+    EXPECT_EQ(GetClassLongA(window, GCL_STYLE), static_cast<DWORD>(CS_VREDRAW));
+    EXPECT_EQ(SetClassLongA(window, 4, 0x55), 0u) << "the last four of the class's bytes";
+    EXPECT_EQ(GetClassLongA(window, 4), 0x55u);
+    for (int index : {5, 8, -100}) {
+        SetLastError(0);
+        EXPECT_EQ(GetClassLongA(window, index), 0u) << index;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX)) << index;
+        SetLastError(0);
+        EXPECT_EQ(SetClassLongA(window, index, 1), 0u) << index;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX)) << index;
+    }
+
+    // The window's extra bytes: three longs, or one pointer-sized value and a long.
+    EXPECT_EQ(GetWindowLongA(window, 8), 0);
+    EXPECT_EQ(SetWindowLongA(window, 8, 0x66), 0);
+    EXPECT_EQ(GetWindowLongA(window, 8), 0x66);
+    EXPECT_EQ(SetWindowLongPtrA(window, 0, 0x77), 0);
+    EXPECT_EQ(GetWindowLongPtrA(window, 0), 0x77);
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtrA(window, 8), 0) << "a pointer-sized value does not fit at 8";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongA(window, 10), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    DestroyWindow(window);
+}
+
+TEST(ClassInformation, BuiltInClassesAreFoundAndUnknownOnesAreNot) {
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetClassInfoExA(nullptr, "static", &info));
+    EXPECT_NE(info.lpfnWndProc, nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), "ConformanceNoSuchClass", &info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+}
+
+TEST(ClassInformation, ClassIsUnregisteredOnlyOnceItHasNoWindows) {
+    const WNDCLASSA registered = plain_class("ConformanceGone");
+    ASSERT_NE(RegisterClassA(&registered), 0);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const HWND window = CreateWindowExA(0, "ConformanceGone", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, instance, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(UnregisterClassA("ConformanceGone", instance));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS));
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("conformancegone", instance));
+    SetLastError(0);
+    EXPECT_FALSE(UnregisterClassA("ConformanceGone", instance));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+    EXPECT_EQ(CreateWindowExA(0, "ConformanceGone", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              instance, nullptr),
+              nullptr);
+    EXPECT_NE(RegisterClassA(&registered), 0) << "the name is free again";
+}
+
 TEST(Properties, MissingReadsZeroAndSetOnesReadBack) {
     const HWND first = make_top_window();
     const HWND second = make_top_window(150, 150);
@@ -177,6 +284,70 @@ TEST(ScrollPositionsWithoutABar, WindowBarsKeepAPositionEvenWithoutTheirStyle) {
         EXPECT_EQ(SetScrollPos(top, bar, 25, TRUE), 20) << bar;
         EXPECT_EQ(GetScrollPos(top, bar), 25) << bar;
     }
+}
+
+TEST(ScrollInformation, PositionStaysWithinTheRangeLessThePage) {
+    const HWND top = make_top_window();
+    const HWND bar = make_child(top, "scrollbar", 1, 0, 0, 150, 16, SBS_HORZ);
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        UINT mask;
+        int min, max;
+        UINT page;
+        int position;
+        int returned; // the position after the call
+        UINT page_after;
+    } cases[] = {
+        {SIF_RANGE | SIF_PAGE | SIF_POS, 0, 50, 10, 20, 20, 10},
+        {SIF_POS, 0, 0, 0, 100, 41, 10}, // at most max - page + 1
+        {SIF_POS, 0, 0, 0, -3, 0, 10},   // at least min
+        {SIF_PAGE, 0, 0, 100, 0, 0, 51}, // a page at most the whole range
+        {SIF_RANGE | SIF_PAGE | SIF_POS, 10, 20, 0, 15, 15, 0},
+    };
+    for (const auto& c : cases) {
+        SCROLLINFO info{sizeof info, c.mask, c.min, c.max, c.page, c.position, 0};
+        EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, FALSE), c.returned) << c.position;
+        SCROLLINFO read{};
+        read.cbSize = sizeof read;
+        read.fMask = SIF_ALL;
+        EXPECT_TRUE(GetScrollInfo(bar, SB_CTL, &read));
+        EXPECT_EQ(read.nPos, c.returned) << c.position;
+        EXPECT_EQ(read.nPage, c.page_after) << c.position;
+        int min = -1, max = -1;
+        EXPECT_TRUE(GetScrollRange(bar, SB_CTL, &min, &max));
+        EXPECT_EQ(min, read.nMin);
+        EXPECT_EQ(max, read.nMax);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.returned);
+    }
+    EXPECT_TRUE(SetScrollRange(bar, SB_CTL, 5, 30, FALSE));
+    int min = -1, max = -1;
+    EXPECT_TRUE(GetScrollRange(bar, SB_CTL, &min, &max));
+    EXPECT_EQ(min, 5);
+    EXPECT_EQ(max, 30);
+}
+
+TEST(ScrollInformation, ShowingAWindowsBarTakesItsWidthFromTheClientArea) {
+    const HWND top = make_top_window();
+    pump();
+    RECT before, with_bar, after;
+    GetClientRect(top, &before);
+    const size_t from = message_log().size();
+    EXPECT_TRUE(ShowScrollBar(top, SB_VERT, TRUE));
+    GetClientRect(top, &with_bar);
+    EXPECT_NE(GetWindowLongA(top, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(with_bar.right, before.right - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(with_bar.bottom, before.bottom);
+    EXPECT_EQ(last_size(top, from), (Size{with_bar.right, with_bar.bottom}));
+    EXPECT_TRUE(ShowScrollBar(top, SB_VERT, FALSE));
+    GetClientRect(top, &after);
+    EXPECT_EQ(GetWindowLongA(top, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(after.right, before.right);
+
+    const HWND bar = make_child(top, "scrollbar", 1, 0, 0, 150, 16, SBS_HORZ);
+    EXPECT_TRUE(ShowScrollBar(bar, SB_CTL, FALSE));
+    EXPECT_FALSE(IsWindowVisible(bar)) << "a scroll-bar control is shown and hidden whole";
+    EXPECT_TRUE(ShowScrollBar(bar, SB_CTL, TRUE));
+    EXPECT_TRUE(IsWindowVisible(bar));
 }
 
 } // namespace

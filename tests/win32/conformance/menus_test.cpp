@@ -148,6 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuChoices,
                                            ChoiceCase{"LargeAverageAtTheEdge", 1, 0, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The menu session looks at the queue after it posts the chosen command: once the click on
+// the bar has been dispatched, a wait for new messages sleeps with the command still queued,
+// and only a wait that counts what was seen wakes for it.
+TEST_F(MenuChoice, ChosenCommandIsQueuedButNoLongerNew) {
+    POINT points[3];
+    ASSERT_TRUE(test_support::menu_item_centre(top, bar, 0, &points[0]));
+    ASSERT_TRUE(test_support::menu_item_centre(top, new_game, 0, &points[1]));
+    ASSERT_TRUE(test_support::menu_item_centre(top, small_board, 1, &points[2]));
+    for (const POINT& point : points)
+        test_support::click_screen(point.x, point.y);
+    MSG message;
+    bool bar_clicked = false;
+    while (!bar_clicked && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        bar_clicked = message.message == WM_NCLBUTTONDOWN;
+    }
+    ASSERT_TRUE(bar_clicked);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0),
+              static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE),
+              static_cast<DWORD>(WAIT_OBJECT_0));
+    pump();
+    EXPECT_EQ(mismatch(message_log(), {{Seen::peeked, top, WM_COMMAND, 2, 0}}), "");
+}
+
 TEST_F(MenuChoice, ClickOutsideTheMenuChoosesNothing) {
     choose({{bar, 0}, {nullptr, 0, {200, 300}}});
     EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_INITMENUPOPUP,
@@ -155,6 +181,89 @@ TEST_F(MenuChoice, ClickOutsideTheMenuChoosesNothing) {
               "");
     EXPECT_TRUE(relevant(message_log(), {{Seen::received, top, WM_COMMAND}}).empty());
     EXPECT_TRUE(IsWindow(top));
+}
+
+TEST(MenuItems, StateChangesReturnThePreviousStateAndMissingItemsMinusOne) {
+    const HMENU menu = CreatePopupMenu();
+    const HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_STRING, 20, "Inner");
+    AppendMenuA(sub, MF_STRING, 21, "Inner too");
+    AppendMenuA(menu, MF_STRING, 10, "First");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
+    const UINT missing = static_cast<UINT>(-1);
+    // The three calls answer with a previous state or a state, -1 for a missing item.
+    UINT(*enable)
+    (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) {
+        return static_cast<UINT>(EnableMenuItem(m, i, f));
+    };
+    UINT(*check)
+    (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) {
+        return static_cast<UINT>(CheckMenuItem(m, i, f));
+    };
+    UINT(*state)
+    (HMENU, UINT, UINT) = [](HMENU m, UINT i, UINT f) { return GetMenuState(m, i, f); };
+    const struct {
+        const char* name;
+        UINT (*call)(HMENU, UINT, UINT);
+        UINT item, flags, returned;
+    } cases[] = {
+        {"gray", enable, 10, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED},
+        {"gray again", enable, 10, MF_BYCOMMAND | MF_GRAYED, MF_GRAYED},
+        {"check", check, 0, MF_BYPOSITION | MF_CHECKED, MF_UNCHECKED},
+        {"check again", check, 10, MF_BYCOMMAND | MF_CHECKED, MF_CHECKED},
+        {"enable missing", enable, 99, MF_BYCOMMAND | MF_ENABLED, missing},
+        {"check missing", check, 7, MF_BYPOSITION | MF_CHECKED, missing},
+        {"state of first", state, 10, MF_BYCOMMAND, MF_GRAYED | MF_CHECKED},
+        {"state of separator", state, 1, MF_BYPOSITION, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+        {"state of pop-up", state, 2, MF_BYPOSITION, (2u << 8) | MF_POPUP},
+        {"state of item inside", state, 21, MF_BYCOMMAND, MF_ENABLED},
+        {"state of missing", state, 99, MF_BYCOMMAND, missing},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.call(menu, c.item, c.flags), c.returned) << c.name;
+    DestroyMenu(menu);
+}
+
+TEST(MenuItems, RemovingAPopUpKeepsItAndDeletingDestroysIt) {
+    const struct {
+        BOOL (*call)(HMENU, UINT, UINT);
+        bool sub_survives;
+    } cases[] = {
+        {[](HMENU m, UINT i, UINT f) -> BOOL { return RemoveMenu(m, i, f); }, true},
+        {[](HMENU m, UINT i, UINT f) -> BOOL { return DeleteMenu(m, i, f); }, false},
+    };
+    for (const auto& c : cases) {
+        const HMENU bar = CreateMenu();
+        const HMENU sub = CreatePopupMenu();
+        AppendMenuA(sub, MF_STRING, 20, "Inner");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
+        AppendMenuA(bar, MF_STRING, 30, "Plain");
+        EXPECT_TRUE(IsMenu(bar));
+        EXPECT_TRUE(c.call(bar, 0, MF_BYPOSITION));
+        EXPECT_EQ(GetMenuItemCount(bar), 1);
+        EXPECT_EQ(IsMenu(sub) != 0, c.sub_survives);
+        EXPECT_TRUE(c.call(bar, 30, MF_BYCOMMAND));
+        EXPECT_EQ(GetMenuItemCount(bar), 0);
+        EXPECT_FALSE(c.call(bar, 30, MF_BYCOMMAND)) << "already gone";
+        EXPECT_FALSE(c.call(bar, 0, MF_BYPOSITION));
+        DestroyMenu(bar);
+        EXPECT_FALSE(IsMenu(bar));
+        if (c.sub_survives) DestroyMenu(sub);
+    }
+    EXPECT_FALSE(IsMenu(nullptr));
+    EXPECT_FALSE(IsMenu(reinterpret_cast<HMENU>(0x7777)));
+}
+
+TEST(MenuItems, MenuBarIsRedrawnOnRequest) {
+    const HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "Game");
+    const HWND top = make_top_window(100, 100, 300, 200, bar);
+    pump();
+    EXPECT_TRUE(DrawMenuBar(top));
+    SetLastError(0);
+    EXPECT_FALSE(DrawMenuBar(reinterpret_cast<HWND>(0x7777)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 } // namespace

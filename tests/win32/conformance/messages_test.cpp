@@ -1,6 +1,8 @@
 // Sending and posting messages, the order in which PeekMessageA returns them, and what wakes
-// WaitMessage.
+// WaitMessage and MsgWaitForMultipleObjectsEx.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "tests/win32/conformance/recorder.h"
 
@@ -91,6 +93,21 @@ TEST(PostMessage, PeekWithoutRemovingLeavesTheMessageQueued) {
 
 enum class Arrival { post, click, invalidate };
 
+// Makes a message of that kind arrive for `top`: posted, a click's input, or a repaint.
+void arrive(HWND top, Arrival arrival) {
+    switch (arrival) {
+    case Arrival::post:
+        PostMessageA(top, posted_message, 0, 0);
+        break;
+    case Arrival::click:
+        test_support::click(top, 50, 40);
+        break;
+    case Arrival::invalidate:
+        InvalidateRect(top, nullptr, TRUE);
+        break;
+    }
+}
+
 struct PeekOrderCase {
     const char* name;
     std::vector<Arrival> arrivals;
@@ -107,19 +124,8 @@ TEST_P(PeekOrder, PostedThenInputThenPaint) {
     const HWND top = make_top_window();
     pump();
     clear_log();
-    for (Arrival arrival : GetParam().arrivals) {
-        switch (arrival) {
-        case Arrival::post:
-            PostMessageA(top, posted_message, 0, 0);
-            break;
-        case Arrival::click:
-            test_support::click(top, 50, 40);
-            break;
-        case Arrival::invalidate:
-            InvalidateRect(top, nullptr, TRUE);
-            break;
-        }
-    }
+    for (Arrival arrival : GetParam().arrivals)
+        arrive(top, arrival);
     pump();
     EXPECT_EQ(mismatch(message_log(),
                        {{Seen::peeked, top, posted_message},
@@ -241,6 +247,98 @@ TEST_F(WaitMessageWakeUps, InputInjectedWhileWaitingIsDelivered) {
                        {{Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 50)},
                         {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(60, 50)}}),
               "");
+}
+
+// MsgWaitForMultipleObjectsEx with no handles. Without flags it wakes, like WaitMessage, for what
+// is new since the queue was last looked at; with MWMO_INPUTAVAILABLE also for whatever is
+// still queued, seen or not. Asked with no time to wait, it reports what a wait would do.
+DWORD wait_now(DWORD flags, DWORD mask = QS_ALLINPUT) {
+    return MsgWaitForMultipleObjectsEx(0, nullptr, 0, mask, flags);
+}
+
+struct QueuedCase {
+    const char* name;
+    std::optional<Arrival> arrival;
+    bool looked_at; // a PeekMessageA that finds nothing in its range after the arrival
+    DWORD new_only;
+    DWORD input_available;
+};
+
+void PrintTo(const QueuedCase& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class MessageWaits : public ::testing::TestWithParam<QueuedCase> {};
+
+TEST_P(MessageWaits, WakeForNewMessagesOrWithTheFlagForAnyQueued) {
+    const QueuedCase& c = GetParam();
+    const HWND top = make_top_window();
+    pump();
+    if (c.arrival) arrive(top, *c.arrival);
+    MSG message;
+    if (c.looked_at) {
+        EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
+    }
+    EXPECT_EQ(wait_now(0), c.new_only);
+    EXPECT_EQ(wait_now(0), c.new_only) << "asking is no look at the queue";
+    EXPECT_EQ(wait_now(MWMO_INPUTAVAILABLE), c.input_available);
+    EXPECT_EQ(wait_now(0), c.new_only);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queued, MessageWaits,
+    ::testing::Values(
+        QueuedCase{"Nothing", std::nullopt, false, WAIT_TIMEOUT, WAIT_TIMEOUT},
+        QueuedCase{"NothingAfterALook", std::nullopt, true, WAIT_TIMEOUT, WAIT_TIMEOUT},
+        QueuedCase{"NewPost", Arrival::post, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
+        QueuedCase{"SeenPost", Arrival::post, true, WAIT_TIMEOUT, WAIT_OBJECT_0},
+        QueuedCase{"NewClick", Arrival::click, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
+        QueuedCase{"SeenClick", Arrival::click, true, WAIT_TIMEOUT, WAIT_OBJECT_0},
+        QueuedCase{"NewRepaint", Arrival::invalidate, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
+        QueuedCase{"SeenRepaint", Arrival::invalidate, true, WAIT_TIMEOUT, WAIT_OBJECT_0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageWaits, OnlyTheKindsInTheMaskCount) {
+    const HWND top = make_top_window();
+    pump();
+    PostMessageA(top, posted_message, 0, 0);
+    EXPECT_EQ(wait_now(0, QS_INPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(wait_now(MWMO_INPUTAVAILABLE, QS_INPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(wait_now(0, QS_POSTMESSAGE), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+TEST(MessageWaits, AnInvalidHandleFailsTheWait) {
+    HANDLE nothing = nullptr;
+    SetLastError(0);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &nothing, 0, QS_ALLINPUT, 0),
+              static_cast<DWORD>(WAIT_FAILED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A wait with no time limit is observed through the idle handler, which runs when it would
+// block; when the handler brings nothing, the wait gives up with WAIT_TIMEOUT.
+TEST(MessageWaits, WaitWithoutTimeLimitSleepsOnlyWhenNothingIsQueued) {
+    const HWND top = make_top_window();
+    pump();
+    int idle_calls = 0;
+    bool post_when_idle = true;
+    test_support::set_idle_handler([&] {
+        ++idle_calls;
+        if (post_when_idle) PostMessageA(top, posted_message, 0, 0);
+    });
+    const auto wait = [](DWORD flags) {
+        return MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, flags);
+    };
+    EXPECT_EQ(wait(MWMO_INPUTAVAILABLE), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(idle_calls, 1) << "slept until the idle handler posted";
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
+    EXPECT_EQ(wait(MWMO_INPUTAVAILABLE), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(idle_calls, 1) << "the posted message was still queued";
+    post_when_idle = false;
+    EXPECT_EQ(wait(0), static_cast<DWORD>(WAIT_TIMEOUT)) << "nothing new, nothing brought";
+    EXPECT_EQ(idle_calls, 2);
+    test_support::set_idle_handler({});
 }
 
 } // namespace

@@ -30,6 +30,10 @@ TEST(System, CommonControlsInitialise) {
     InitCommonControls();
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     EXPECT_TRUE(InitCommonControlsEx(&controls));
+    // A structure of the wrong size, or none, is refused.
+    INITCOMMONCONTROLSEX wrong_size{sizeof(INITCOMMONCONTROLSEX) + 4, ICC_WIN95_CLASSES};
+    EXPECT_FALSE(InitCommonControlsEx(&wrong_size));
+    EXPECT_FALSE(InitCommonControlsEx(nullptr));
 }
 
 TEST(Focus, ForegroundWindowCanBeSet) {

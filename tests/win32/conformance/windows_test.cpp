@@ -184,6 +184,8 @@ TEST(Sizes, MovingAChildNotifiesItsParentOfNothing) {
     const HWND top = make_top_window();
     const HWND child = make_child(top, recording_class(), 4, 10, 10, 40, 40);
     pump();
+    RECT parent_before;
+    ASSERT_TRUE(GetWindowRect(top, &parent_before));
     clear_log();
     EXPECT_TRUE(MoveWindow(child, 20, 30, 60, 50, TRUE));
     // The parent may repaint what the child uncovered; it is told nothing of the move.
@@ -197,12 +199,53 @@ TEST(Sizes, MovingAChildNotifiesItsParentOfNothing) {
     }
     EXPECT_EQ(last_size(child), (Size{60, 50}));
     RECT outer, parent_outer;
-    GetWindowRect(child, &outer);
-    GetWindowRect(top, &parent_outer);
+    ASSERT_TRUE(GetWindowRect(child, &outer));
+    ASSERT_TRUE(GetWindowRect(top, &parent_outer));
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
     EXPECT_EQ(outer.left - origin.x, 20);
     EXPECT_EQ(outer.top - origin.y, 30);
+    EXPECT_EQ(outer.right - outer.left, 60);
+    EXPECT_EQ(outer.bottom - outer.top, 50);
+    // The parent neither moves nor changes size, and still holds the child.
+    EXPECT_EQ(parent_outer.left, parent_before.left);
+    EXPECT_EQ(parent_outer.top, parent_before.top);
+    EXPECT_EQ(parent_outer.right, parent_before.right);
+    EXPECT_EQ(parent_outer.bottom, parent_before.bottom);
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &outer, &parent_outer));
+    EXPECT_EQ(inside.left, outer.left);
+    EXPECT_EQ(inside.bottom, outer.bottom);
+}
+
+// Points far from the window's origin map with 32-bit arithmetic that wraps around, never
+// anything undefined: ClientToScreen and ScreenToClient undo each other for any point.
+TEST(Coordinates, MappingWrapsAroundAtThe32BitLimits) {
+    const HWND top = make_top_window(100, 100, 300, 200);
+    const HWND child = make_child(top, recording_class(), 5, 10, 20, 50, 50);
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(child, &origin));
+    ASSERT_GT(origin.x, 0);
+    ASSERT_GT(origin.y, 0);
+    auto wrapped = [](int64_t value) { return static_cast<LONG>(static_cast<uint32_t>(value)); };
+    const POINT cases[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 0}, {INT32_MIN, INT32_MIN}, {0, INT32_MIN + 3}};
+    for (const POINT& start : cases) {
+        POINT point = start;
+        ASSERT_TRUE(ClientToScreen(child, &point));
+        EXPECT_EQ(point.x, wrapped(int64_t{start.x} + origin.x)) << start.x;
+        EXPECT_EQ(point.y, wrapped(int64_t{start.y} + origin.y)) << start.y;
+        ASSERT_TRUE(ScreenToClient(child, &point));
+        EXPECT_EQ(point.x, start.x);
+        EXPECT_EQ(point.y, start.y);
+        point = start;
+        ASSERT_TRUE(ScreenToClient(child, &point));
+        EXPECT_EQ(point.x, wrapped(int64_t{start.x} - origin.x)) << start.x;
+        POINT mapped = start;
+        MapWindowPoints(child, nullptr, &mapped, 1);
+        EXPECT_EQ(mapped.x, wrapped(int64_t{start.x} + origin.x)) << start.x;
+        EXPECT_EQ(mapped.y, wrapped(int64_t{start.y} + origin.y)) << start.y;
+    }
 }
 
 TEST(Sizes, SetMenuShrinksTheClientAreaAndSendsWmSize) {
@@ -228,6 +271,42 @@ TEST(Sizes, SetMenuShrinksTheClientAreaAndSendsWmSize) {
     RECT client;
     GetClientRect(top, &client);
     EXPECT_EQ((Size{client.right, client.bottom}), *with_menu);
+}
+
+// A sizeable window's procedure sets its size limits through WM_GETMINMAXINFO; creation and
+// moves alike hold the window within them.
+TEST(Sizes, CreationAndMovesKeepToTheLimitsTheWindowAsksFor) {
+    constexpr SIZE smallest{240, 160}, largest{400, 300};
+    set_answer([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message != WM_GETMINMAXINFO) return std::nullopt;
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+        limits->ptMaxTrackSize = {largest.cx, largest.cy};
+        return 0;
+    });
+    const auto outer_size = [](HWND window) {
+        RECT outer;
+        GetWindowRect(window, &outer);
+        return Size{outer.right - outer.left, outer.bottom - outer.top};
+    };
+    const struct {
+        int width, height;
+        Size held;
+    } cases[] = {
+        {300, 200, {300, 200}}, // within both limits
+        {900, 700, {400, 300}}, // larger than the largest
+        {100, 50, {240, 160}},  // smaller than the smallest
+        {100, 700, {240, 300}}, // narrow and tall
+    };
+    for (const auto& c : cases) {
+        const HWND top = make_top_window(60, 60, c.width, c.height);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(outer_size(top), c.held) << "created " << c.width << " x " << c.height;
+        ASSERT_TRUE(MoveWindow(top, 60, 60, 320, 240, TRUE));
+        ASSERT_TRUE(MoveWindow(top, 60, 60, c.width, c.height, TRUE));
+        EXPECT_EQ(outer_size(top), c.held) << "moved to " << c.width << " x " << c.height;
+        DestroyWindow(top);
+    }
 }
 
 TEST(Sizes, GameWindowsHoldTheirBoards) {
@@ -270,6 +349,43 @@ TEST(WindowText, SetAndReadBack) {
     }
     EXPECT_TRUE(SendMessageA(cell, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("O")));
     EXPECT_EQ(GetWindowTextLengthA(cell), 1);
+}
+
+// A press where the program has no window lands on the desktop, which takes the activation:
+// the window hears that it is inactive and loses the focus. A click back activates it by the
+// click, before the button message is taken.
+TEST(Activation, ClickOnTheDesktopDeactivatesAndAClickBackActivates) {
+    const HWND top = make_top_window(100, 100, 300, 200);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), top);
+    clear_log();
+    test_support::click_screen(40, 400);
+    // The desktop may take its click in a thread of its own: look until it has.
+    for (int look = 0; look < 300 && GetActiveWindow() == top; ++look) {
+        Sleep(10);
+        pump();
+    }
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_NCACTIVATE, FALSE},
+                                       {Seen::received, top, WM_ACTIVATE, WA_INACTIVE, 0},
+                                       {Seen::received, top, WM_ACTIVATEAPP, FALSE},
+                                       {Seen::received, top, WM_KILLFOCUS}}),
+              "");
+    EXPECT_TRUE(relevant(message_log(), {{Seen::peeked, top, WM_LBUTTONDOWN}}).empty());
+
+    clear_log();
+    test_support::click(top, 50, 40);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_EQ(mismatch(message_log(), {{Seen::received, top, WM_MOUSEACTIVATE},
+                                       {Seen::received, top, WM_ACTIVATEAPP, TRUE},
+                                       {Seen::received, top, WM_NCACTIVATE, TRUE},
+                                       {Seen::received, top, WM_ACTIVATE, WA_CLICKACTIVE, 0},
+                                       {Seen::received, top, WM_SETFOCUS},
+                                       {Seen::peeked, top, WM_LBUTTONDOWN}}),
+              "");
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "win32/linux/handle_table.h"
+#include "win32/linux/menu_internal.h"
+#include "win32/linux/window_internal.h"
 #include "win32/test_support.h"
 #include "win32/win32_api.h"
-#include "win32/linux/window_internal.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wParam, L
 }
 
 class Core : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seen.clear();
         WNDCLASSEXA description{};
@@ -42,38 +43,150 @@ protected:
         description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         description.lpszClassName = "CoreTestWindow";
         RegisterClassExA(&description);
-        top = CreateWindowExA(0, "CoreTestWindow", "core", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 420, 475,
-                              nullptr, nullptr, nullptr, nullptr);
+        top = CreateWindowExA(0, "CoreTestWindow", "core", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                              50, 420, 475, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(top, nullptr);
     }
-    HWND child(HWND parent, const char* class_name, int id, int x, int y, int width, int height, DWORD style) {
-        return CreateWindowExA(0, class_name, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
-                               reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    HWND child(HWND parent, const char* class_name, int id, int x, int y, int width, int height,
+               DWORD style) {
+        return CreateWindowExA(0, class_name, "", WS_CHILD | WS_VISIBLE | style, x, y, width,
+                               height, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                               nullptr, nullptr);
     }
     static void pump() {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
     }
     HWND top = nullptr;
 };
 
 TEST(HandleTable, StaleAndInventedValuesAreRefused) {
+    using platform::HandleKind;
     platform::HandleTable<int> table;
     std::vector<uint32_t> values;
-    for (int i = 0; i < 100; ++i) values.push_back(table.insert(std::make_unique<int>(i)));
+    for (int i = 0; i < 100; ++i)
+        values.push_back(table.insert(HandleKind::window, std::make_unique<int>(i)));
     for (uint32_t value : values) {
         EXPECT_GT(value, 0xFFFFu) << "small numbers never name an object";
         EXPECT_LE(value, 0x7FFFFFFFu) << "values fit a signed 32-bit integer";
     }
-    for (uint32_t value : values) ASSERT_NE(table.remove(value), nullptr);
+    for (uint32_t value : values)
+        ASSERT_NE(table.remove(value), nullptr);
     // Even after every slot has been reused many times, the old values stay refused.
     for (int round = 0; round < 50; ++round)
-        for (int i = 0; i < 100; ++i) table.remove(table.insert(std::make_unique<int>(i)));
-    uint32_t live = table.insert(std::make_unique<int>(7));
-    for (uint32_t value : values) EXPECT_EQ(table.find(value), nullptr);
-    for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1}) EXPECT_EQ(table.find(invented), nullptr);
+        for (int i = 0; i < 100; ++i)
+            table.remove(table.insert(HandleKind::window, std::make_unique<int>(i)));
+    uint32_t live = table.insert(HandleKind::window, std::make_unique<int>(7));
+    for (uint32_t value : values)
+        EXPECT_EQ(table.find(value), nullptr);
+    for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1})
+        EXPECT_EQ(table.find(invented), nullptr);
     ASSERT_NE(table.find(live), nullptr);
     EXPECT_EQ(*table.find(live), 7);
+    EXPECT_EQ(table.find(live, HandleKind::menu), nullptr) << "a handle names one kind of object";
+    const uint32_t other_kind =
+        (live & ~(7u << platform::handle_bits::kind_shift)) |
+        (static_cast<uint32_t>(HandleKind::brush) << platform::handle_bits::kind_shift);
+    EXPECT_EQ(table.find(other_kind), nullptr) << "the same slot and generation under another kind";
+}
+
+// A freed slot comes back only after the others freed before it, so a value that went stale
+// a moment ago is not handed out again at once.
+TEST(HandleTable, FreedSlotsAreReusedOldestFirst) {
+    using platform::HandleKind;
+    platform::HandleTable<int> table;
+    std::vector<uint32_t> values;
+    const size_t count = platform::HandleTable<int>::reuse_after + 10;
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(table.insert(HandleKind::font, std::make_unique<int>(0)));
+    for (uint32_t value : values)
+        table.remove(value);
+    const uint32_t slot_mask = platform::handle_bits::slot_mask;
+    const uint32_t next = table.insert(HandleKind::font, std::make_unique<int>(1));
+    EXPECT_EQ(next & slot_mask, values.front() & slot_mask) << "the oldest freed slot";
+    EXPECT_NE(next, values.front()) << "under a new generation";
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_EQ(table.find(values[i]), nullptr);
+}
+
+// Every display key becomes its virtual-key code in WM_KEYDOWN and WM_KEYUP; a key with no
+// code is dropped.
+TEST_F(Core, DisplayKeysBecomeVirtualKeys) {
+    struct KeyCase {
+        uint32_t display_key;
+        WPARAM virtual_key;
+    };
+    const KeyCase cases[] = {
+        {'A', 'A'},
+        {'Z', 'Z'},
+        {'0', '0'},
+        {'9', '9'},
+        {key_backspace, VK_BACK},
+        {key_tab, VK_TAB},
+        {key_enter, VK_RETURN},
+        {key_escape, VK_ESCAPE},
+        {key_space, VK_SPACE},
+        {key_page_up, VK_PRIOR},
+        {key_page_down, VK_NEXT},
+        {key_end, VK_END},
+        {key_home, VK_HOME},
+        {key_left, VK_LEFT},
+        {key_up, VK_UP},
+        {key_right, VK_RIGHT},
+        {key_down, VK_DOWN},
+        {key_insert, VK_INSERT},
+        {key_delete, VK_DELETE},
+        {key_pause, VK_PAUSE},
+        {key_shift, VK_SHIFT},
+        {key_control, VK_CONTROL},
+        {key_alt, VK_MENU},
+        {key_f1, VK_F1},
+        {key_f2, VK_F2},
+        {key_f3, VK_F3},
+        {key_f4, VK_F4},
+        {key_f5, VK_F5},
+        {key_f6, VK_F6},
+        {key_f7, VK_F7},
+        {key_f8, VK_F8},
+        {key_f9, VK_F9},
+        {key_f10, VK_F10},
+        {key_f11, VK_F11},
+        {key_f12, VK_F12},
+    };
+    pump();
+    SetFocus(top);
+    const auto press = [&](uint32_t key) {
+        for (InputKind kind : {InputKind::key_down, InputKind::key_up}) {
+            DisplayEvent event;
+            event.kind = kind;
+            event.window = platform::display_window_of(top);
+            event.key = key;
+            display_report(event);
+        }
+    };
+    const auto keys_seen = [] {
+        std::vector<std::pair<UINT, WPARAM>> keys;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP)
+                keys.emplace_back(message.message, message.wParam);
+        }
+        return keys;
+    };
+    for (const KeyCase& c : cases) {
+        press(c.display_key);
+        const auto keys = keys_seen();
+        const bool system = c.virtual_key == VK_MENU || c.virtual_key == VK_F10;
+        const std::vector<std::pair<UINT, WPARAM>> expected = {
+            {system ? WM_SYSKEYDOWN : WM_KEYDOWN, c.virtual_key},
+            {system ? WM_SYSKEYUP : WM_KEYUP, c.virtual_key}};
+        EXPECT_EQ(keys, expected) << "display key " << c.display_key;
+    }
+    press(key_none);
+    press(0x1FF); // a number the display interface does not use
+    EXPECT_TRUE(keys_seen().empty());
 }
 
 // A person moving or resizing the window through the window manager, as the display backend
@@ -111,6 +224,43 @@ TEST_F(Core, TakesOnAPlaceOrSizeThePersonGaveTheWindow) {
     EXPECT_EQ(outer.right - outer.left, after.right - after.left) << "the size stays";
 }
 
+// A person shrinks a window with a menu below its minimum tracking size, which is smaller than
+// its frame, then gives it its size back: the outer rectangle, the client area and the
+// framebuffer come back whole, the amount held back at the minimum not lost.
+TEST_F(Core, ARestoreAfterAResizeBelowTheMinimumGivesTheWholeSizeBack) {
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "Game");
+    ASSERT_TRUE(SetMenu(top, bar));
+    RECT outer;
+    RECT client;
+    ASSERT_TRUE(GetWindowRect(top, &outer));
+    ASSERT_TRUE(GetClientRect(top, &client));
+    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    ASSERT_NE(framebuffer, nullptr);
+    const int width = framebuffer->width;
+    const int height = framebuffer->height;
+
+    DisplayEvent resized;
+    resized.kind = InputKind::window_resized;
+    resized.window = platform::display_window_of(top);
+    const POINT origin = platform::framebuffer_origin_on_screen(top);
+    resized.point = DisplayPoint{origin.x, origin.y};
+    for (const DisplaySize size : {DisplaySize{1, 1}, DisplaySize{width, height}}) {
+        resized.size = size;
+        display_report(resized);
+    }
+    RECT outer_after;
+    RECT client_after;
+    ASSERT_TRUE(GetWindowRect(top, &outer_after));
+    ASSERT_TRUE(GetClientRect(top, &client_after));
+    EXPECT_EQ(framebuffer->width, width);
+    EXPECT_EQ(framebuffer->height, height);
+    EXPECT_EQ(client_after.right, client.right);
+    EXPECT_EQ(client_after.bottom, client.bottom);
+    EXPECT_EQ(outer_after.right - outer_after.left, outer.right - outer.left);
+    EXPECT_EQ(outer_after.bottom - outer_after.top, outer.bottom - outer.top);
+}
+
 TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
     RECT client;
     GetClientRect(top, &client);
@@ -123,7 +273,7 @@ TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
     ASSERT_TRUE(SetMenu(top, bar));
     GetClientRect(top, &client);
     RECT menu = platform::menu_bar_rect(top);
-    EXPECT_EQ(menu.bottom - menu.top, platform::default_menu_bar_height);
+    EXPECT_EQ(menu.bottom - menu.top, menu_bar_height);
     EXPECT_EQ(framebuffer->height, client.bottom + menu.bottom);
     // The client area starts below the bar, on screen and in the framebuffer.
     POINT origin{0, 0};
@@ -247,7 +397,8 @@ namespace {
 int destroy_messages = 0;
 HWND parent_to_destroy = nullptr;
 
-LRESULT CALLBACK parent_destroying_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK parent_destroying_procedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
     if (message == WM_DESTROY) {
         ++destroy_messages;
         if (parent_to_destroy) {
@@ -265,14 +416,15 @@ LRESULT CALLBACK timer_counting_procedure(HWND window, UINT message, WPARAM wPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND window_of_class(const char* class_name, WNDPROC procedure, HWND parent, DWORD style, int x, int y, int width,
-                     int height) {
+HWND window_of_class(const char* class_name, WNDPROC procedure, HWND parent, DWORD style, int x,
+                     int y, int width, int height) {
     WNDCLASSEXA description{};
     description.cbSize = sizeof(description);
     description.lpfnWndProc = procedure;
     description.lpszClassName = class_name;
     RegisterClassExA(&description);
-    return CreateWindowExA(0, class_name, "", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, class_name, "", style, x, y, width, height, parent, nullptr, nullptr,
+                           nullptr);
 }
 
 } // namespace
@@ -280,8 +432,8 @@ HWND window_of_class(const char* class_name, WNDPROC procedure, HWND parent, DWO
 TEST_F(Core, ChildThatDestroysItsParentGetsWmDestroyOnce) {
     destroy_messages = 0;
     HWND victim = child(top, "Static", 1, 0, 0, 10, 10, 0);
-    HWND destroyer = window_of_class("ParentDestroyer", parent_destroying_procedure, top, WS_CHILD | WS_VISIBLE,
-                                     20, 20, 10, 10);
+    HWND destroyer = window_of_class("ParentDestroyer", parent_destroying_procedure, top,
+                                     WS_CHILD | WS_VISIBLE, 20, 20, 10, 10);
     ASSERT_NE(destroyer, nullptr);
     parent_to_destroy = top;
     EXPECT_TRUE(DestroyWindow(destroyer));
@@ -293,7 +445,8 @@ TEST_F(Core, ChildThatDestroysItsParentGetsWmDestroyOnce) {
 
 TEST_F(Core, PostedTimerMessageCallsNothingAndReachesTheWindow) {
     timer_messages = 0;
-    HWND window = window_of_class("TimerCounter", timer_counting_procedure, nullptr, WS_POPUP, 0, 0, 50, 50);
+    HWND window =
+        window_of_class("TimerCounter", timer_counting_procedure, nullptr, WS_POPUP, 0, 0, 50, 50);
     ASSERT_NE(window, nullptr);
     PostMessageA(window, WM_TIMER, 1, 0x1234); // an lParam that names no timer procedure
     pump();
@@ -309,8 +462,8 @@ TEST_F(Core, HugePositionsAndSizesAreClampedNotOverflowed) {
         {-0x7FFFFFF0, 5, 0x7FFFFFFF, 0x7FFFFFFF},
     };
     for (const auto& r : requests) {
-        HWND window = CreateWindowExA(0, "CoreTestWindow", "", WS_POPUP | WS_VISIBLE, r.x, r.y, r.width, r.height,
-                                      nullptr, nullptr, nullptr, nullptr);
+        HWND window = CreateWindowExA(0, "CoreTestWindow", "", WS_POPUP | WS_VISIBLE, r.x, r.y,
+                                      r.width, r.height, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         RECT rect{};
         ASSERT_TRUE(GetWindowRect(window, &rect));

@@ -336,7 +336,8 @@ TEST_F(MenuSession, AMenuGrownByItsOwnerWhileSelectingStaysUsable) {
         log.push_back(Record{false, message, wparam, lparam});
         if (message == WM_MENUSELECT && reinterpret_cast<HMENU>(lparam) == new_game && !grown) {
             grown = true;
-            for (int i = 0; i < 64; ++i) AppendMenuA(new_game, MF_STRING, 100 + i, "more");
+            for (int i = 0; i < 64; ++i)
+                AppendMenuA(new_game, MF_STRING, 100 + i, "more");
         }
         return LRESULT{0};
     };

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "win32/windows/menu_text.h"
 #include "toolkit/toolkit.h"
+#include "win32/windows/menu_text.h"
 
 namespace {
 
@@ -28,7 +28,11 @@ struct TextCase {
 };
 
 const TextCase text_cases[] = {
-    {"CyrillicHaBetweenDigits", "10\xD1\x85" "10", L"10\x0445" L"10"},
+    {"CyrillicHaBetweenDigits",
+     "10\xD1\x85"
+     "10",
+     L"10\x0445"
+     L"10"},
     {"PlainAscii", "The strong opponent", L"The strong opponent"},
     {"Empty", "", L""},
     // Not UTF-8: a byte of the ANSI code page (1252 here), handed over unchanged.
@@ -36,7 +40,7 @@ const TextCase text_cases[] = {
 };
 
 class MenuText : public testing::TestWithParam<TextCase> {
-protected:
+  protected:
     void TearDown() override { DestroyMenu(menu_); }
     HMENU menu_ = CreatePopupMenu();
 };
@@ -55,7 +59,9 @@ TEST_P(MenuText, DropDownTitleShowsTheLettersOfItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MenuText, testing::ValuesIn(text_cases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(MenuTextWithoutText, SeparatorsAndPlainEntriesKeepTheirPlaces) {
     HMENU menu = CreatePopupMenu();
@@ -75,11 +81,17 @@ TEST(ToolkitMenus, SubMenuTitleShowsTheCyrillicLetter) {
     ASSERT_NE(window, nullptr);
     HMENU bar = make_menu_bar();
     HMENU heading = add_menu_heading(bar, "New Game");
-    add_nested_menu(heading, "10\xD1\x85" "10");
-    append_menu_entry(1, heading, "20\xD1\x85" "20", 0);
+    add_nested_menu(heading, "10\xD1\x85"
+                             "10");
+    append_menu_entry(1, heading,
+                      "20\xD1\x85"
+                      "20",
+                      0);
     EXPECT_EQ(shown_text(bar, 0), L"New Game");
-    EXPECT_EQ(shown_text(heading, 0), L"10\x0445" L"10");
-    EXPECT_EQ(shown_text(heading, 1), L"20\x0445" L"20");
+    EXPECT_EQ(shown_text(heading, 0), L"10\x0445"
+                                      L"10");
+    EXPECT_EQ(shown_text(heading, 1), L"20\x0445"
+                                      L"20");
 }
 
 } // namespace
