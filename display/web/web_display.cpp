@@ -247,12 +247,12 @@ void display_present(DisplayWindow window, const DisplayRect& area) {
     web_put_pixels(entry->id, rgba.data(), left, top, width, height);
 }
 
-bool display_wait_for_input(bool block) {
+bool display_wait_for_input(DisplayWait wait) {
     bool reported = false;
     for (;;) {
         while (report_queued_event())
             reported = true;
-        if (reported || !block) return reported;
+        if (reported || wait != DisplayWait::block) return reported;
         web_wait_for_event();
     }
 }

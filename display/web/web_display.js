@@ -8,6 +8,7 @@
     beeps: [],          // {frequency, duration} of every Beep, oldest first
     presents: 0,        // rectangles copied to canvases
     idleAt: [],         // performance.now() of each time the program began to wait for input
+    downAt: 0,          // event time of the latest button press queued
     inputAt: 0,         // event time of the latest button event queued
   };
   let audio = null;
@@ -46,6 +47,7 @@
     const last = web.queue[web.queue.length - 1];
     if (kind === 0 && last && last[0] === 0) web.queue.pop(); // moves coalesce
     web.queue.push([kind, id, x, y, event.button]);
+    if (kind === 1) hooks.downAt = event.timeStamp;
     if (kind !== 0) hooks.inputAt = event.timeStamp;
     if (web.wake) {
       const wake = web.wake;
