@@ -1,11 +1,11 @@
-// Font faces and glyph cache for the Linux GDI subset (fontconfig + SDL2_ttf).
+// The desktop build's glyph source: the system's sans-serif face found once through
+// fontconfig, opened with SDL2_ttf, its glyphs rendered on first use (font_face.cpp caches
+// them).
 //
-// The process keeps one table of opened faces and their glyphs: fonts are a process-wide
-// resource on Windows too, and finding the font file costs several milliseconds, so it is
-// looked up once, on the first text that is measured or drawn.
-//
-// Notes: where Windows always has a font, a Linux machine may have none: the first text then
-// ends the program with a message naming the font and its package (see fail_without_font).
+// Finding the font file costs several milliseconds, so it is looked up once, on the first
+// text that is measured or drawn. Where Windows always has a font, a Linux machine may have
+// none: the first text then ends the program with a message naming the font and its package
+// (see fail_without_font).
 #include "win32/linux/font.h"
 
 #include <SDL_ttf.h>
@@ -17,36 +17,35 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include "win32/linux/glyph_source.h"
 
 namespace font {
 
-class Face {
+class TtfSource final : public GlyphSource {
   public:
-    explicit Face(const FaceKey& key) : key_(key) {}
-    ~Face() {
+    explicit TtfSource(const FaceKey& key) : key_(key) {}
+    ~TtfSource() override {
         if (font_ != nullptr) TTF_CloseFont(font_);
     }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
+    TtfSource(const TtfSource&) = delete;
+    TtfSource& operator=(const TtfSource&) = delete;
 
     void open();
-    const Glyph& glyph(uint32_t code_point);
-    int kerning(uint32_t previous, uint32_t next) const {
+    bool has_font() const override { return font_ != nullptr; }
+    int ascent() const override { return ascent_; }
+    int line_height() const override { return line_height_; }
+    Glyph render(uint32_t code_point) const override;
+    int kerning(uint32_t previous, uint32_t next) const override {
         if (font_ == nullptr || previous == 0) return 0;
         return TTF_GetFontKerningSizeGlyphs32(font_, previous, next);
     }
 
+  private:
     FaceKey key_;
     TTF_Font* font_ = nullptr;
     int ascent_ = 0;
     int line_height_ = 0;
-
-  private:
-    Glyph render(uint32_t code_point) const;
-
-    std::array<std::unique_ptr<Glyph>, 128> ascii_{};
-    std::unordered_map<uint32_t, Glyph> others_;
 };
 
 namespace {
@@ -77,7 +76,6 @@ struct FontTable {
     bool searched = false;
     bool ttf_ready = false;
     std::string file;
-    std::vector<std::unique_ptr<Face>> faces;
 };
 
 FontTable& table() {
@@ -118,7 +116,7 @@ const std::string& font_file() {
 
 } // namespace
 
-void Face::open() {
+void TtfSource::open() {
     const std::string& file = font_file();
     if (!file.empty() && table().ttf_ready) {
         font_ = TTF_OpenFont(file.c_str(), std::max(1, key_.pixel_size));
@@ -156,7 +154,7 @@ const std::array<uint8_t, 256>& contrast() {
 
 } // namespace
 
-Glyph Face::render(uint32_t code_point) const {
+Glyph TtfSource::render(uint32_t code_point) const {
     Glyph result;
     if (font_ == nullptr) {
         result.advance = (key_.pixel_size * 6 + 5) / 10;
@@ -194,135 +192,14 @@ Glyph Face::render(uint32_t code_point) const {
     return result;
 }
 
-const Glyph& Face::glyph(uint32_t code_point) {
-    if (code_point < ascii_.size()) {
-        auto& slot = ascii_[code_point];
-        if (!slot) slot = std::make_unique<Glyph>(render(code_point));
-        return *slot;
-    }
-    auto found = others_.find(code_point);
-    if (found == others_.end()) found = others_.emplace(code_point, render(code_point)).first;
-    return found->second;
+std::unique_ptr<GlyphSource> open_glyph_source(const FaceKey& key) {
+    auto source = std::make_unique<TtfSource>(key);
+    source->open();
+    return source;
 }
 
-Face& face_for(const FaceKey& key) {
-    FontTable& fonts = table();
-    for (auto& face : fonts.faces) {
-        if (face->key_ == key) return *face;
-    }
-    fonts.faces.push_back(std::make_unique<Face>(key));
-    fonts.faces.back()->open();
-    return *fonts.faces.back();
-}
-
-int line_height(Face& face) {
-    return face.line_height_;
-}
-int ascent(Face& face) {
-    return face.ascent_;
-}
-const Glyph& glyph(Face& face, uint32_t code_point) {
-    return face.glyph(code_point);
-}
 const char* sans_serif_file() {
     return font_file().c_str();
-}
-
-uint32_t next_code_point(std::string_view text, size_t& index) {
-    constexpr uint32_t replacement = 0xFFFD;
-    const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
-    const uint8_t first = byte(index);
-    int length = 0;
-    uint32_t value = 0;
-    if (first < 0x80) {
-        ++index;
-        return first;
-    } else if ((first & 0xE0) == 0xC0) {
-        length = 2;
-        value = first & 0x1F;
-    } else if ((first & 0xF0) == 0xE0) {
-        length = 3;
-        value = first & 0x0F;
-    } else if ((first & 0xF8) == 0xF0) {
-        length = 4;
-        value = first & 0x07;
-    } else {
-        ++index;
-        return replacement;
-    }
-    if (index + static_cast<size_t>(length) > text.size()) {
-        ++index;
-        return replacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const uint8_t continuation = byte(index + static_cast<size_t>(i));
-        if ((continuation & 0xC0) != 0x80) {
-            ++index;
-            return replacement;
-        }
-        value = (value << 6) | (continuation & 0x3F);
-    }
-    static constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++index;
-        return replacement;
-    }
-    index += static_cast<size_t>(length);
-    return value;
-}
-
-int text_width(Face& face, std::string_view utf8) {
-    int width = 0;
-    uint32_t previous = 0;
-    for (size_t index = 0; index < utf8.size();) {
-        const uint32_t code_point = next_code_point(utf8, index);
-        width += face.kerning(previous, code_point) + face.glyph(code_point).advance;
-        previous = code_point;
-    }
-    return width;
-}
-
-namespace {
-
-inline uint32_t blend(uint32_t below, uint32_t above, uint32_t alpha) {
-    const uint32_t inverse = 255 - alpha;
-    const auto channel = [&](int shift) {
-        const uint32_t mixed =
-            ((above >> shift) & 0xFF) * alpha + ((below >> shift) & 0xFF) * inverse;
-        return ((mixed + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
-} // namespace
-
-int draw_text(Face& face, Framebuffer& framebuffer, int x, int y, std::string_view utf8,
-              uint32_t rgb, int clip_left, int clip_top, int clip_right, int clip_bottom) {
-    int pen = x;
-    uint32_t previous = 0;
-    for (size_t index = 0; index < utf8.size();) {
-        const uint32_t code_point = next_code_point(utf8, index);
-        pen += face.kerning(previous, code_point);
-        previous = code_point;
-        const Glyph& shape = face.glyph(code_point);
-        const int left = pen + shape.offset_x;
-        const int from_x = std::max(left, clip_left);
-        const int to_x = std::min(left + shape.width, clip_right);
-        const int from_y = std::max(y, clip_top);
-        const int to_y = std::min(y + shape.height, clip_bottom);
-        for (int row = from_y; row < to_y; ++row) {
-            const uint8_t* coverage = shape.coverage.data() + static_cast<size_t>(row - y) *
-                                                                  static_cast<size_t>(shape.width);
-            uint32_t* pixels = framebuffer.row(row);
-            for (int column = from_x; column < to_x; ++column) {
-                const uint32_t alpha = coverage[column - left];
-                if (alpha == 0) continue;
-                pixels[column] = alpha == 255 ? rgb : blend(pixels[column], rgb, alpha);
-            }
-        }
-        pen += shape.advance;
-    }
-    return pen;
 }
 
 } // namespace font

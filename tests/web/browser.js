@@ -1,0 +1,63 @@
+// What the browser tests share: a tiny static server on 127.0.0.1 and Debian's Chromium,
+// headless, in a profile of its own, driven by puppeteer-core (no browser is downloaded).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+               '.wasm': 'application/wasm'};
+
+// Serves the files of `folders` ({url prefix: folder}) and nothing else; resolves to the
+// server's base URL.
+function serve(folders) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    for (const [prefix, folder] of Object.entries(folders)) {
+      if (!url.pathname.startsWith(prefix)) continue;
+      const file = path.join(folder, path.normalize(url.pathname.slice(prefix.length)));
+      if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) break;
+      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                               'Cache-Control': 'no-store'});
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    response.writeHead(404);
+    response.end();
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
+    resolve({server, base: `http://127.0.0.1:${server.address().port}`})));
+}
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tirrel-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.TIRREL_CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'],
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return {browser, close};
+}
+
+// A new page whose console errors and uncaught exceptions are collected in `errors`.
+async function watchedPage(browser, errors) {
+  const page = await browser.newPage();
+  page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', error => errors.push(String(error)));
+  page.on('requestfailed', request => errors.push(`request failed: ${request.url()}`));
+  return page;
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+module.exports = {serve, launch, watchedPage, check};

@@ -1,0 +1,36 @@
+# The browser build's glyphs (included by CMakeLists.txt for Emscripten builds): a program
+# built for the build machine with its own compiler, SDL2_ttf and fontconfig draws, with the
+# desktop build's glyph source, every character the game's and the toolkit's sources hold
+# into glyph_table_data.cpp, which tirrel_win32 compiles with glyph_table.cpp.
+find_program(TIRREL_HOST_CXX NAMES c++ g++ REQUIRED)
+find_program(TIRREL_HOST_PKG_CONFIG NAMES pkg-config REQUIRED)
+execute_process(
+  COMMAND env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH -u PKG_CONFIG_SYSROOT_DIR
+          ${TIRREL_HOST_PKG_CONFIG} --cflags --libs SDL2_ttf fontconfig
+  OUTPUT_VARIABLE tirrel_host_font_flags OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(tirrel_host_font_flags UNIX_COMMAND "${tirrel_host_font_flags}")
+
+set(tirrel_glyph_generator ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_generator)
+set(tirrel_glyph_generator_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/glyph_table_generator.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/font.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/font_face.cpp)
+add_custom_command(
+  OUTPUT ${tirrel_glyph_generator}
+  COMMAND ${TIRREL_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}
+          ${tirrel_glyph_generator_sources} ${tirrel_host_font_flags} -o ${tirrel_glyph_generator}
+  DEPENDS ${tirrel_glyph_generator_sources}
+          ${CMAKE_CURRENT_SOURCE_DIR}/font.h ${CMAKE_CURRENT_SOURCE_DIR}/glyph_source.h
+  COMMENT "Building the glyph table generator for the build machine")
+
+file(GLOB tirrel_texts_with_glyphs CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/game/window/*.cpp ${PROJECT_SOURCE_DIR}/toolkit/*.cpp)
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp
+  COMMAND ${tirrel_glyph_generator} ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp
+          ${tirrel_texts_with_glyphs}
+  DEPENDS ${tirrel_glyph_generator} ${tirrel_texts_with_glyphs}
+  COMMENT "Drawing the glyph table")
+
+target_sources(tirrel_win32 PRIVATE glyph_table.cpp ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp)
