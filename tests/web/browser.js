@@ -18,7 +18,7 @@ function serve(folders) {
     for (const [prefix, folder] of Object.entries(folders)) {
       if (!url.pathname.startsWith(prefix)) continue;
       const file = path.join(folder, path.normalize(url.pathname.slice(prefix.length)));
-      if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) break;
+      if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) break;
       response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                                'Cache-Control': 'no-store'});
       fs.createReadStream(file).pipe(response);
