@@ -4,8 +4,9 @@
 // file. The browser tests compare their screenshots with it pixel for pixel.
 //
 // Standard output gets one line of JSON: the window's title (plain text, no quotes), and where
-// the page tests click, in the pixels of that frame (the canvas): the client area's origin, the cells' size and place, and for
-// each entry of "New Game" the centres of the three items a person clicks to choose it.
+// the page tests click, in the pixels of that frame (the canvas): the client area's origin, the
+// cells' size and place, and for each entry of "New Game" the centres of the three items a person
+// clicks to choose it.
 //
 // Usage: reference_frame <output.ppm> < script
 #include <cstdio>
@@ -44,7 +45,8 @@ std::string places(HWND window) {
     char title[256] = {};
     GetWindowTextA(window, title, sizeof title);
     std::ostringstream json;
-    json << "{\"title\":\"" << title << "\",\"client\":[" << client.x - origin.x << "," << client.y - origin.y << "]"
+    json << "{\"title\":\"" << title << "\",\"client\":[" << client.x - origin.x << ","
+         << client.y - origin.y << "]"
          << ",\"cell\":{\"size\":" << board::cell_size << ",\"left\":" << board::origin_left
          << ",\"top\":" << board::origin_top << "},\"menu\":{";
     const HMENU bar = GetMenu(window);
