@@ -38,3 +38,5 @@ target_sources(tirrel_win32 PRIVATE glyph_table.cpp ${CMAKE_CURRENT_BINARY_DIR}/
 # The generator is built with the table, so whatever links tirrel_win32 has it; its tests find it
 # here.
 set(TIRREL_GLYPH_GENERATOR ${tirrel_glyph_generator} CACHE INTERNAL "the glyph table generator")
+set(TIRREL_GLYPH_TABLE_DATA ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp
+    CACHE INTERNAL "the glyph table drawn by the generator")
