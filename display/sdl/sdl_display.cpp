@@ -6,7 +6,8 @@
 // a window reaches the subset as a window_moved or window_resized event, which the subset takes
 // on at once (WM_SIZE / WM_MOVE inside the message pump, as on Windows).
 //
-// A window the subset shows is mapped on the screen only when the program next waits for input:
+// A window the subset shows is mapped on the screen only when the program next waits for input
+// (DisplayWait::block or timed):
 // by then it has been moved to its place and painted, so the first frame anyone sees is the
 // finished one, where it stays. The subset's own state (WS_VISIBLE, the messages) does not wait.
 #include <SDL.h>
@@ -412,7 +413,7 @@ void display_present(DisplayWindow window, const DisplayRect& area) {
 
 bool display_wait_for_input(DisplayWait wait) {
     start_video();
-    if (wait == DisplayWait::block) map_shown_windows();
+    if (wait != DisplayWait::poll) map_shown_windows();
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event))

@@ -24,11 +24,12 @@ bool is_placement(const DisplayEvent& event) {
     return event.kind == InputKind::window_moved || event.kind == InputKind::window_resized;
 }
 
-// The backend puts a shown window on the screen when the program next waits for input. A
-// signal, which SDL reports as a request to close the shown windows, ends that wait.
-void wait_once_for_input() {
-    kill(getpid(), SIGTERM);
-    ASSERT_TRUE(display_wait_for_input(DisplayWait::block));
+// The backend puts a shown window on the screen when the program next waits for input. A wait
+// without a time limit sleeps until input arrives: a signal, which SDL reports as a request to
+// close the shown windows, ends it.
+void wait_once_for_input(DisplayWait wait) {
+    if (wait == DisplayWait::block) kill(getpid(), SIGTERM);
+    display_wait_for_input(wait);
     pushed_events.clear();
 }
 
@@ -64,7 +65,7 @@ class SdlBackend : public ::testing::Test {
         display_window_created(game_window, &framebuffer_, 100, 50);
         display_window_titled(game_window, "Tirrel 10х10");
         display_window_shown(game_window, true);
-        ASSERT_NO_FATAL_FAILURE(wait_once_for_input());
+        wait_once_for_input(DisplayWait::timed);
         window_ = client_->find_window(getpid(), 10000);
         ASSERT_NE(window_, 0u);
         drain();
@@ -233,8 +234,11 @@ TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
 }
 
 // The first frame on the screen is the finished one, in its place: a window that the subset
-// shows, then moves and paints, reaches the screen only when the program waits for input.
-TEST(SdlBackendFirstFrame, AShownWindowAppearsWhenTheProgramWaitsWhereItWasMovedAndPainted) {
+// shows, then moves and paints, reaches the screen only when the program waits for input, with
+// or without a time limit.
+class SdlBackendFirstFrame : public ::testing::TestWithParam<DisplayWait> {};
+
+TEST_P(SdlBackendFirstFrame, AShownWindowAppearsWhenTheProgramWaitsWhereItWasMovedAndPainted) {
     XvfbServer server{screen_width, screen_height};
     ASSERT_TRUE(server.started());
     setenv("DISPLAY", server.display_name().c_str(), 1);
@@ -254,7 +258,7 @@ TEST(SdlBackendFirstFrame, AShownWindowAppearsWhenTheProgramWaitsWhereItWasMoved
     }
     EXPECT_EQ(client.find_window(getpid(), 100), 0u) << "on the screen before the program waits";
 
-    ASSERT_NO_FATAL_FAILURE(wait_once_for_input());
+    wait_once_for_input(GetParam());
     const unsigned long window = client.find_window(getpid(), 10000);
     ASSERT_NE(window, 0u);
     const desktop::Rect place = client.window_rect(window);
@@ -264,6 +268,13 @@ TEST(SdlBackendFirstFrame, AShownWindowAppearsWhenTheProgramWaitsWhereItWasMoved
     EXPECT_EQ(image.at(0, 0), light);
     EXPECT_EQ(image.at(299, 199), light);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, SdlBackendFirstFrame,
+                         ::testing::Values(DisplayWait::block, DisplayWait::timed),
+                         [](const auto& info) {
+                             return info.param == DisplayWait::block ? "WithoutLimit"
+                                                                     : "WithALimit";
+                         });
 
 // Without a display the program says so, and ends rather than running with no window: with
 // no display named, how to get one; with a named display that does not open, its name and
