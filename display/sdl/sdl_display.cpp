@@ -7,9 +7,9 @@
 // on at once (WM_SIZE / WM_MOVE inside the message pump, as on Windows).
 //
 // A window the subset shows is mapped on the screen only when the program next waits for input
-// (DisplayWait::block or timed):
-// by then it has been moved to its place and painted, so the first frame anyone sees is the
-// finished one, where it stays. The subset's own state (WS_VISIBLE, the messages) does not wait.
+// (DisplayWait::block or timed): by then it has been moved to its place and painted, so the
+// first frame anyone sees is the finished one, where it stays. The subset's own state
+// (WS_VISIBLE, the messages) does not wait.
 #include <SDL.h>
 #include <langinfo.h>
 
