@@ -9,8 +9,8 @@
 
 namespace {
 
-// The first text of a process: finding the font through fontconfig, opening it and
-// rendering the first glyph. Only the first iteration pays it; the counter reports it.
+// The first text of a process: opening the stock face from the built-in glyph table and
+// taking its first glyph. Only the first iteration pays it; the counter reports it.
 void BM_first_text_cost(benchmark::State& state) {
     double first_milliseconds = 0;
     bool first = true;

@@ -140,8 +140,11 @@ void display_window_destroyed(DisplayWindow window);
 // exclusive). Called after painting, once per batch of paints rather than per control.
 void display_present(DisplayWindow window, const DisplayRect& area);
 
-// Whether display_wait_for_input may sleep.
-enum class DisplayWait { poll, block };
+// Why display_wait_for_input is called: to look for input in passing (poll), or because the
+// program waits for input, without a time limit (block) or with one (timed: the subset sleeps
+// between looks, so the backend only looks, as for poll). A backend shows the windows the
+// program has shown when it waits, block or timed: by then they are in place and painted.
+enum class DisplayWait { poll, block, timed };
 
 // Report the backend's pending events through display_report. With DisplayWait::block, and
 // nothing pending, sleep without using the processor until at least one event arrives.

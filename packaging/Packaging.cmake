@@ -86,7 +86,7 @@ if(TARGET tirrel AND NOT WIN32)
     install(FILES ${tirrel_packaging_source}/copyright DESTINATION ${docdir})
 
     # The Debian package. Its dependencies are those of the libraries the game links
-    # (dpkg-shlibdeps); a font comes with fontconfig's own dependencies.
+    # (dpkg-shlibdeps). The game's glyphs are built into it: it needs no font.
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

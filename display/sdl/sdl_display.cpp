@@ -5,6 +5,11 @@
 // an SDL window's position and size are those of the framebuffer. A person resizing or moving
 // a window reaches the subset as a window_moved or window_resized event, which the subset takes
 // on at once (WM_SIZE / WM_MOVE inside the message pump, as on Windows).
+//
+// A window the subset shows is mapped on the screen only when the program next waits for input
+// (DisplayWait::block or timed): by then it has been moved to its place and painted, so the
+// first frame anyone sees is the finished one, where it stays. The subset's own state
+// (WS_VISIBLE, the messages) does not wait.
 #include <SDL.h>
 #include <langinfo.h>
 
@@ -27,7 +32,8 @@ struct ShownWindow {
     Framebuffer* framebuffer = nullptr;
     SDL_Window* sdl_window = nullptr;
     Uint32 id = 0;
-    bool shown = false;
+    bool shown = false;  // as the subset sees it
+    bool mapped = false; // on the screen: from the first wait for input after it was shown
     // Where the SDL window is and how big, as last set here or reported by SDL: tells our own
     // changes, echoed back by SDL, from a person's.
     int x = 0;
@@ -162,7 +168,7 @@ void start_video() {
 
 void present_area(ShownWindow& shown, const DisplayRect& area) {
     Framebuffer* framebuffer = shown.framebuffer;
-    if (!shown.shown || framebuffer == nullptr || framebuffer->pixels.empty()) return;
+    if (!shown.mapped || framebuffer == nullptr || framebuffer->pixels.empty()) return;
     // A person can make the window larger than any framebuffer for a moment, until the subset
     // sets it back to the size it allows: no surface is asked for then, as SDL's surface of such
     // a window would take gigabytes and its size computation overflows.
@@ -193,6 +199,18 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
 void present_all(ShownWindow& shown) {
     if (shown.framebuffer == nullptr) return;
     present_area(shown, DisplayRect{0, 0, shown.framebuffer->width, shown.framebuffer->height});
+}
+
+// The program is about to wait for input: the windows it has shown since it last waited are in
+// their places and painted, and go on the screen with their finished pixels. SDL_ShowWindow
+// returns once the window is mapped, so the pixels put right after it are its first frame.
+void map_shown_windows() {
+    for (ShownWindow& shown : shown_windows) {
+        if (!shown.shown || shown.mapped) continue;
+        SDL_ShowWindow(shown.sdl_window);
+        shown.mapped = true;
+        present_all(shown);
+    }
 }
 
 // A person (through the window manager) gave the window a new size or place: the subset
@@ -354,10 +372,8 @@ void display_window_shown(DisplayWindow window, bool show) {
     ShownWindow* shown = find_window(window);
     if (shown == nullptr || shown->shown == show) return;
     shown->shown = show;
-    if (show) {
-        SDL_ShowWindow(shown->sdl_window);
-        present_all(*shown);
-    } else {
+    if (!show && shown->mapped) {
+        shown->mapped = false;
         SDL_HideWindow(shown->sdl_window);
     }
 }
@@ -397,6 +413,7 @@ void display_present(DisplayWindow window, const DisplayRect& area) {
 
 bool display_wait_for_input(DisplayWait wait) {
     start_video();
+    if (wait != DisplayWait::poll) map_shown_windows();
     bool delivered = false;
     SDL_Event event;
     while (SDL_PollEvent(&event))

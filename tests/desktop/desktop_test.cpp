@@ -361,32 +361,66 @@ std::string contents_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// With no font to be found, both programs name the font they need and its package on standard
-// error, and end with a non-zero exit code before anything is played.
-TEST(WithoutFonts, TheProgramsNameTheMissingFontAndItsPackageAndEnd) {
+// A fontconfig that knows no font folder at all: as on a machine with no font installed.
+std::string no_fonts_config() {
+    const std::string config = artifact_path("no-fonts.conf");
+    std::ofstream file(config);
+    file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << artifact_path("no-fonts-cache")
+         << "</cachedir>\n</fontconfig>\n";
+    return config;
+}
+
+// The glyphs are drawn into the programs when they are built: with no font installed, the game
+// shows the same text, pixel for pixel, and the replay reads the same marks off its board.
+TEST(WithoutFonts, TheProgramsDrawTheirTextFromTheGlyphsBuiltIntoThem) {
     XvfbServer server;
     ASSERT_TRUE(server.started()) << "Xvfb did not start";
-    // A fontconfig that knows no font folder at all.
-    const std::string config = artifact_path("no-fonts.conf");
-    {
-        std::ofstream file(config);
-        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>"
-             << artifact_path("no-fonts-cache") << "</cachedir>\n</fontconfig>\n";
+    XClient client(server.display_name());
+    std::vector<Image> first_frames;
+    for (const bool fonts : {true, false}) {
+        SCOPED_TRACE(fonts ? "with fonts" : "without fonts");
+        Environment environment{{"DISPLAY", server.display_name()}};
+        if (!fonts) environment.emplace_back("FONTCONFIG_FILE", no_fonts_config());
+        ChildProcess game({TIRREL_BINARY}, environment,
+                          artifact_path(fonts ? "with-fonts.txt" : "no-fonts.txt"));
+        const unsigned long window = client.find_window(game.pid(), patience_ms);
+        ASSERT_NE(window, 0u) << "the game showed no window";
+        first_frames.push_back(
+            wait_for_settled(client, window, patience_ms, [](const Image& image) {
+                const std::optional<BoardView> board = find_board(image);
+                return board && !text_box(image, Rect{0, 0, image.width, board->top}).empty();
+            }));
+        ASSERT_TRUE(client.request_close(window));
+        EXPECT_EQ(game.wait_for_exit(patience_ms), 0);
     }
-    for (const char* program : {TIRREL_BINARY, TIRREL_REPLAY_BINARY}) {
-        SCOPED_TRACE(program);
-        const std::string output =
-            artifact_path(std::filesystem::path(program).filename().string() + ".no-fonts.txt");
-        ChildProcess child(
-            {program}, {{"DISPLAY", server.display_name()}, {"FONTCONFIG_FILE", config}}, output);
-        const std::optional<int> code = child.wait_for_exit(patience_ms);
-        ASSERT_TRUE(code.has_value()) << "the program did not end";
-        EXPECT_EQ(*code, 1);
-        const std::string said = contents_of(output);
-        EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
-        EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
-        EXPECT_EQ(said.find("EXIT"), std::string::npos) << "nothing is played: " << said;
-    }
+    EXPECT_TRUE(first_frames[0].pixels == first_frames[1].pixels)
+        << "the first frame differs without fonts";
+
+    const std::string script = artifact_path("no-fonts.replay");
+    std::ofstream(script) << "click 10 10\nshow\n";
+    const std::string output = artifact_path("tirrel-replay.no-fonts.txt");
+    ChildProcess replay({"/bin/sh", "-c", std::string(TIRREL_REPLAY_BINARY) + " <" + script},
+                        {{"FONTCONFIG_FILE", no_fonts_config()}}, output);
+    ASSERT_EQ(replay.wait_for_exit(patience_ms), 0);
+    const std::string said = contents_of(output);
+    EXPECT_NE(said.find("\n..........X.........\n.........*..........\n"), std::string::npos)
+        << "the person's X and the computer's last O (*): " << said;
+    EXPECT_EQ(said.find('?'), std::string::npos) << "a mark the replay could not read: " << said;
+}
+
+// Where the glyphs are drawn, at build time, a missing font stops the build with the font's
+// name and its package, rather than building programs that show no text.
+TEST(WithoutFonts, DrawingTheGlyphTableNamesTheMissingFontAndItsPackageAndFails) {
+    const std::string table = artifact_path("no-fonts-glyph-table.cpp");
+    const std::string output = artifact_path("glyph-table-generator.no-fonts.txt");
+    ChildProcess generator({TIRREL_GLYPH_GENERATOR, table},
+                           {{"FONTCONFIG_FILE", no_fonts_config()}}, output);
+    const std::optional<int> code = generator.wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "the generator did not end";
+    EXPECT_EQ(*code, 1);
+    const std::string said = contents_of(output);
+    EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-// The desktop build's glyph source: the system's sans-serif face found once through
-// fontconfig, opened with SDL2_ttf, its glyphs rendered on first use (font_face.cpp caches
-// them).
+// The rasterising glyph source of the glyph table generator (glyph_table_generator.cpp), which
+// draws the table the programs take their glyphs from at build time: the build machine's
+// sans-serif face found once through fontconfig, opened with SDL2_ttf, its glyphs rendered on
+// demand.
 //
-// Finding the font file costs several milliseconds, so it is looked up once, on the first
-// text that is measured or drawn. Where Windows always has a font, a Linux machine may have
-// none: the first text then ends the program with a message naming the font and its package
-// (see fail_without_font).
+// A build machine may have no font: the generator then ends with a message naming the font and
+// its package (see fail_without_font), so the build stops there.
 #include "win32/linux/font.h"
 
 #include <SDL_ttf.h>
@@ -83,14 +82,14 @@ FontTable& table() {
     return fonts;
 }
 
-// Without its font the game would show an empty board and blank menus: the program ends at
+// Without its font the table would draw an empty board and blank menus: the generator ends at
 // once instead, saying which font it needs and how to get it.
 [[noreturn]] void fail_without_font(const std::string& reason) {
     std::fprintf(
         stderr,
-        "Tirrel cannot draw its text: %s.\n"
-        "It needs the font DejaVu Sans, found through fontconfig as \"sans-serif\". Install it "
-        "with the Debian package fonts-dejavu-core: sudo apt install fonts-dejavu-core\n",
+        "Tirrel's glyphs cannot be drawn: %s.\n"
+        "The build needs the font DejaVu Sans, found through fontconfig as \"sans-serif\". Install "
+        "it with the Debian package fonts-dejavu-core: sudo apt install fonts-dejavu-core\n",
         reason.c_str());
     std::exit(1);
 }

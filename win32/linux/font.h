@@ -1,5 +1,5 @@
-// Text with a real font for the Linux GDI subset: the system's sans-serif face found once
-// through fontconfig, opened with SDL2_ttf, glyphs rendered once and kept as coverage maps.
+// Text with a real font for the Linux GDI subset: DejaVu Sans, drawn at build time into a
+// table of coverage maps (glyph_source.h), its glyphs kept per face once used.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,10 @@ struct Glyph {
 
 class Face;
 
-// The face for `key`, opened on first use and kept for the life of the process. The first
-// face of the process looks for the font file: when none can be found or opened, the program
-// ends there, with the name of the missing font and its package on standard error and exit
-// code 1. A face whose size the file cannot give measures text but draws nothing.
+// The face for `key`, opened on first use and kept for the life of the process. In the glyph
+// table generator, the first face looks for the font file: when none can be found or opened,
+// the generator ends there, with the name of the missing font and its package on standard
+// error and exit code 1.
 Face& face_for(const FaceKey& key);
 
 int line_height(Face& face); // ascent + descent: the height of one line of text
@@ -55,7 +55,8 @@ int draw_text(Face& face, Framebuffer& framebuffer, int x, int y, std::string_vi
 // that do not form UTF-8 give U+FFFD one byte at a time.
 uint32_t next_code_point(std::string_view text, size_t& index);
 
-// Path of the font file chosen for the sans-serif family ("" when none was found).
+// The font the glyphs come from: the file chosen for the sans-serif family in the generator,
+// the built-in table's name in the programs.
 const char* sans_serif_file();
 
 } // namespace font

@@ -1,8 +1,8 @@
-// Where a face's glyphs come from. The desktop build rasterises them at run time from the
-// system's sans-serif font (font.cpp: fontconfig and SDL2_ttf); the browser build, which has
-// neither, takes them from a table drawn at build time by the same code (glyph_table.cpp).
-// The face table, the glyph cache, measuring and drawing (font_face.cpp) are shared, so both
-// builds lay out and blend text identically.
+// Where a face's glyphs come from. The programs take them from a table drawn at build time
+// (glyph_table.cpp); the generator of that table rasterises them from the build machine's
+// sans-serif font (font.cpp: fontconfig and SDL2_ttf). The face table, the glyph cache,
+// measuring and drawing (font_face.cpp) are shared by both, so the table holds exactly what
+// the rasteriser draws.
 #pragma once
 
 #include <cstdint>

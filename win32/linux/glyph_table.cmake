@@ -1,7 +1,8 @@
-# The browser build's glyphs (included by CMakeLists.txt for Emscripten builds): a program
-# built for the build machine with its own compiler, SDL2_ttf and fontconfig draws, with the
-# desktop build's glyph source, every character the game's and the toolkit's sources hold
-# into glyph_table_data.cpp, which tirrel_win32 compiles with glyph_table.cpp.
+# The glyphs of every build (included by CMakeLists.txt): a program built for the build machine
+# with its own compiler, SDL2_ttf and fontconfig draws, with the rasterising glyph source
+# (font.cpp), every character the game's and the toolkit's sources hold into
+# glyph_table_data.cpp, which tirrel_win32 compiles with glyph_table.cpp. The build needs the
+# font (fonts-dejavu-core) and those libraries; the programs it makes need none of them.
 find_program(TIRREL_HOST_CXX NAMES c++ g++ REQUIRED)
 find_program(TIRREL_HOST_PKG_CONFIG NAMES pkg-config REQUIRED)
 execute_process(
@@ -34,3 +35,8 @@ add_custom_command(
   COMMENT "Drawing the glyph table")
 
 target_sources(tirrel_win32 PRIVATE glyph_table.cpp ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp)
+# The generator is built with the table, so whatever links tirrel_win32 has it; its tests find it
+# here.
+set(TIRREL_GLYPH_GENERATOR ${tirrel_glyph_generator} CACHE INTERNAL "the glyph table generator")
+set(TIRREL_GLYPH_TABLE_DATA ${CMAKE_CURRENT_BINARY_DIR}/glyph_table_data.cpp
+    CACHE INTERNAL "the glyph table drawn by the generator")

@@ -251,7 +251,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* /*handles*/, DWORD 
         const DWORD waited = GetTickCount() - start;
         if (waited >= milliseconds) return WAIT_TIMEOUT;
         Sleep(std::min(slice, milliseconds - waited));
-        display_wait_for_input(DisplayWait::poll);
+        display_wait_for_input(DisplayWait::timed);
         if (wait_satisfied(mask, flags)) return WAIT_OBJECT_0;
     }
 }

@@ -3,6 +3,7 @@
 // the events reported.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ void record_event(const DisplayEvent& event) {
 
 bool is_placement(const DisplayEvent& event) {
     return event.kind == InputKind::window_moved || event.kind == InputKind::window_resized;
+}
+
+// The backend puts a shown window on the screen when the program next waits for input. A wait
+// without a time limit sleeps until input arrives: a signal, which SDL reports as a request to
+// close the shown windows, ends it.
+void wait_once_for_input(DisplayWait wait) {
+    if (wait == DisplayWait::block) kill(getpid(), SIGTERM);
+    display_wait_for_input(wait);
+    pushed_events.clear();
 }
 
 std::vector<DisplayEvent> placements() {
@@ -55,9 +65,9 @@ class SdlBackend : public ::testing::Test {
         display_window_created(game_window, &framebuffer_, 100, 50);
         display_window_titled(game_window, "Tirrel 10х10");
         display_window_shown(game_window, true);
+        wait_once_for_input(DisplayWait::timed);
         window_ = client_->find_window(getpid(), 10000);
         ASSERT_NE(window_, 0u);
-        display_present(game_window, DisplayRect{0, 0, 300, 200});
         drain();
     }
 
@@ -222,6 +232,49 @@ TEST_F(SdlBackend, PresentsNothingIntoAWindowLargerThanAFramebuffer) {
     EXPECT_EQ(place.bottom - place.top, 200);
     EXPECT_EQ(client_->capture(window_).at(299, 199), light);
 }
+
+// The first frame on the screen is the finished one, in its place: a window that the subset
+// shows, then moves and paints, reaches the screen only when the program waits for input, with
+// or without a time limit.
+class SdlBackendFirstFrame : public ::testing::TestWithParam<DisplayWait> {};
+
+TEST_P(SdlBackendFirstFrame, AShownWindowAppearsWhenTheProgramWaitsWhereItWasMovedAndPainted) {
+    XvfbServer server{screen_width, screen_height};
+    ASSERT_TRUE(server.started());
+    setenv("DISPLAY", server.display_name().c_str(), 1);
+    XClient client(server.display_name());
+    Framebuffer framebuffer;
+    framebuffer.resize(300, 200);
+    display_set_input_sink(record_event);
+    display_window_created(game_window, &framebuffer, 10, 10);
+    display_window_shown(game_window, true);
+    display_window_moved(game_window, 490, 300, 300, 200);
+    for (auto& pixel : framebuffer.pixels)
+        pixel = light;
+    display_present(game_window, DisplayRect{0, 0, 300, 200});
+    for (int round = 0; round < 10; ++round) {
+        display_wait_for_input(DisplayWait::poll);
+        usleep(5000);
+    }
+    EXPECT_EQ(client.find_window(getpid(), 100), 0u) << "on the screen before the program waits";
+
+    wait_once_for_input(GetParam());
+    const unsigned long window = client.find_window(getpid(), 10000);
+    ASSERT_NE(window, 0u);
+    const desktop::Rect place = client.window_rect(window);
+    EXPECT_EQ(place.left, 490);
+    EXPECT_EQ(place.top, 300);
+    const Image image = client.capture(window);
+    EXPECT_EQ(image.at(0, 0), light);
+    EXPECT_EQ(image.at(299, 199), light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SdlBackendFirstFrame,
+                         ::testing::Values(DisplayWait::block, DisplayWait::timed),
+                         [](const auto& info) {
+                             return info.param == DisplayWait::block ? "WithoutLimit"
+                                                                     : "WithALimit";
+                         });
 
 // Without a display the program says so, and ends rather than running with no window: with
 // no display named, how to get one; with a named display that does not open, its name and

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "win32/linux/font.h"
 #include "win32/linux/gdi_internal.h"
@@ -302,13 +305,61 @@ TEST_F(Canvas, EllipsisAndTabsChangeWhatIsShown) {
 }
 
 TEST_F(Canvas, CyrillicLetterHasItsOwnGlyph) {
-    ASSERT_NE(std::string(font::sans_serif_file()), "") << "fontconfig found a sans-serif font";
     font::Face& face = font::face_for(font::FaceKey{12});
     const font::Glyph& ha = font::glyph(face, 0x445);
     const font::Glyph& replacement = font::glyph(face, 0xFFFD);
     EXPECT_NE(ha.coverage, replacement.coverage);
     TextOutA(device_context, 0, 0, "\xD1\x85", 2);
     EXPECT_GT(ink(grey).right, 0);
+}
+
+// Where a glyph has ink: the first inked column of each row that has any, by row.
+std::vector<std::pair<int, int>> first_ink_by_row(const font::Glyph& glyph) {
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.coverage[static_cast<size_t>(y) * glyph.width + x] > 128) {
+                rows.emplace_back(y, x + glyph.offset_x);
+                break;
+            }
+    return rows;
+}
+
+// The built-in glyph table holds the stock face; other faces are made from it, and still follow
+// the size and styles they were asked for.
+TEST(BuiltInGlyphs, FacesTheTableLacksFollowTheAskedSizeAndStyle) {
+    font::Face& stock = font::face_for(font::FaceKey{12});
+    const std::string_view text = "New Game";
+
+    font::Face& large = font::face_for(font::FaceKey{24});
+    EXPECT_NEAR(font::line_height(large), 2 * font::line_height(stock), 1);
+    EXPECT_NEAR(font::ascent(large), 2 * font::ascent(stock), 1);
+    EXPECT_NEAR(font::text_width(large, text), 2 * font::text_width(stock, text), 4);
+    EXPECT_NEAR(font::glyph(large, 'l').height, 2 * font::glyph(stock, 'l').height, 1);
+
+    font::Face& bold = font::face_for(font::FaceKey{12, true});
+    EXPECT_GT(font::text_width(bold, text), font::text_width(stock, text));
+    EXPECT_GT(font::glyph(bold, 'l').width, font::glyph(stock, 'l').width) << "a wider stroke";
+
+    // The top of an italic "l" lies right of its foot; a regular one stands upright.
+    const auto lean = [](font::Face& face) {
+        const auto rows = first_ink_by_row(font::glyph(face, 'l'));
+        return rows.empty() ? 0 : rows.front().second - rows.back().second;
+    };
+    EXPECT_EQ(lean(stock), 0);
+    EXPECT_GT(lean(font::face_for(font::FaceKey{12, false, true})), 0);
+
+    // An underlined "o" has ink below the baseline, across its advance.
+    font::Face& underlined = font::face_for(font::FaceKey{12, false, false, true});
+    const auto below_baseline = [](font::Face& face) {
+        int lowest = -1;
+        for (const auto& [row, first] : first_ink_by_row(font::glyph(face, 'o')))
+            lowest = std::max(lowest, row);
+        return lowest > font::ascent(face);
+    };
+    EXPECT_FALSE(below_baseline(stock));
+    EXPECT_TRUE(below_baseline(underlined));
+    EXPECT_EQ(font::glyph(underlined, 'o').advance, font::glyph(stock, 'o').advance);
 }
 
 struct DecodeCase {
