@@ -264,15 +264,14 @@ void place_among_siblings(Window& window, HWND insert_after) {
     if (!window.parent || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) return;
     Window* parent = peek_window(window.parent);
     if (!parent) return;
-    const HWND handle = window.handle;
-    std::erase(parent->children, handle);
+    parent->children.remove(window);
     if (insert_after == HWND_BOTTOM) {
-        parent->children.push_back(handle);
+        parent->children.push_back(window);
     } else if (insert_after == HWND_TOP) {
-        parent->children.insert(parent->children.begin(), handle);
+        parent->children.push_front(window);
     } else {
-        auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
-        parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
+        // After the sibling named, or at the bottom when it is none of the siblings.
+        parent->children.insert_after(peek_window(insert_after), window);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "display/framebuffer.h"
+#include "win32/linux/sibling_list.h"
 #include "win32/win32_api.h"
 
 namespace platform {
@@ -56,7 +57,8 @@ struct Window {
     DWORD style = 0;
     DWORD extended_style = 0;
     HWND parent = nullptr;
-    std::vector<HWND> children; // z order: the first is on top
+    SiblingList<Window> children;    // z order: the first is on top
+    SiblingLinks<Window> siblings{}; // the place in the parent's children or the top-level list
     // The outer rectangle, in the parent's client coordinates (screen for a top-level window),
     // and the client area in the same coordinates.
     RECT window_rect{};
@@ -92,7 +94,7 @@ Window* find_window(HWND handle);
 Window* peek_window(HWND handle);
 
 // Every live top-level window, oldest first.
-const std::vector<HWND>& top_level_windows();
+const SiblingList<Window>& top_level_windows();
 
 // The class of a name or atom (MAKEINTATOM), registered or built in; null when none.
 WindowClass* find_class(LPCSTR name_or_atom);
