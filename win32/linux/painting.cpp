@@ -101,8 +101,8 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
     window.needs_paint = true;
     window.needs_erase = window.needs_erase || erase;
     note_queue_change(QS_PAINT);
-    if (!children) return;
-    window.children.for_each([&](Window& child) {
+    if (!children || window.children.empty()) return;
+    const auto invalidate_child = [&](Window& child) {
         if (!(child.style & WS_VISIBLE)) return;
         // A child beside the area has nothing to repaint: skipped here, since a parent's area
         // often covers one child among many (a hidden or destroyed child exposes only its own).
@@ -113,7 +113,11 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
         RECT child_area{area.left - covers.left, area.top - covers.top, area.right - covers.left,
                         area.bottom - covers.top};
         invalidate_window(child, &child_area, erase, true);
-    });
+    };
+    // Invalidating a window sends nothing, so the order in which the children are reached does
+    // not matter.
+    if (!window.children.for_each_near(area, invalidate_child))
+        window.children.for_each(invalidate_child);
 }
 
 // The first visible window (parents before their children) that waits for WM_PAINT.

@@ -113,6 +113,12 @@ Window* find_window(HWND handle) {
     return window;
 }
 
+void set_client_rect(Window& window, const RECT& client) {
+    window.client_rect = client;
+    if (!window.parent) return;
+    if (Window* parent = peek_window(window.parent)) parent->children.moved(window);
+}
+
 const SiblingList<Window>& top_level_windows() {
     return table().top_levels;
 }
@@ -212,7 +218,7 @@ bool set_up_client_area(HWND handle, LPCSTR window_name) {
     if (!(window = peek_window(handle))) return false;
     if (client.right < client.left) client.right = client.left;
     if (client.bottom < client.top) client.bottom = client.top;
-    window->client_rect = client;
+    set_client_rect(*window, client);
     if (window->framebuffer) {
         window->framebuffer->resize(client.right - client.left,
                                     window->menu_bar_height + client.bottom - client.top);
@@ -275,7 +281,7 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     height = clamp_size(height);
     Window* window = peek_window(handle);
     window->window_rect = {x, y, x + width, y + height};
-    window->client_rect = window->window_rect;
+    set_client_rect(*window, window->window_rect);
 
     CREATESTRUCTA create{};
     create.lpCreateParams = create_parameter;
@@ -369,7 +375,7 @@ HWND GetWindow(HWND handle, UINT relation) {
     // A window whose destruction is under way may have left its list, or lost its parent.
     const Window* parent = window->parent ? peek_window(window->parent) : nullptr;
     if (window->parent && !parent) return nullptr;
-    const SiblingList<Window>& siblings = parent ? parent->children : top_level_windows();
+    const SiblingList<Window>& siblings = parent ? parent->children.order() : top_level_windows();
     if (!siblings.contains(*window)) return nullptr;
     const auto handle_of = [](const Window* sibling) {
         return sibling ? sibling->handle : nullptr;

@@ -350,7 +350,7 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (was_visible && window->parent && (resized || moved || hiding)) expose_parent_area(*window);
     if (!(window = peek_window(handle))) return FALSE;
     window->window_rect = new_window;
-    window->client_rect = new_client;
+    set_client_rect(*window, new_client);
     if (showing) window->style |= WS_VISIBLE;
     if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (!(flags & SWP_NOZORDER)) place_among_siblings(*window, insert_after);

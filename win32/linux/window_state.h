@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "display/framebuffer.h"
+#include "win32/linux/child_list.h"
 #include "win32/linux/sibling_list.h"
 #include "win32/win32_api.h"
 
@@ -57,8 +58,9 @@ struct Window {
     DWORD style = 0;
     DWORD extended_style = 0;
     HWND parent = nullptr;
-    SiblingList<Window> children;    // z order: the first is on top
+    ChildList children;              // z order: the first is on top
     SiblingLinks<Window> siblings{}; // the place in the parent's children or the top-level list
+    GridPlace grid_place{};          // the place on the grid of the parent's children
     // The outer rectangle, in the parent's client coordinates (screen for a top-level window),
     // and the client area in the same coordinates.
     RECT window_rect{};
@@ -102,6 +104,10 @@ WindowClass* find_class(LPCSTR name_or_atom);
 // Procedures of the built-in classes.
 LRESULT CALLBACK static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK scroll_bar_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sets a window's client area (the parent's client coordinates), and its place among the
+// parent's children.
+void set_client_rect(Window& window, const RECT& client);
 
 // Geometry helpers (all in screen coordinates unless said otherwise).
 POINT client_origin_on_screen(const Window& window);
