@@ -104,7 +104,7 @@ void choose_default_geometry(int& x, int& y, int& width, int& height) {
 } // namespace
 
 Window* peek_window(HWND handle) {
-    return table().windows.find(handle_value(handle));
+    return table().windows.find(handle);
 }
 
 Window* find_window(HWND handle) {
