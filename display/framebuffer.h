@@ -16,11 +16,8 @@ struct Framebuffer {
     // requested size can exhaust memory. Drawing is clipped to the framebuffer.
     static constexpr int max_side = 8192;
 
-    void resize(int new_width, int new_height) {
-        width = new_width < 0 ? 0 : new_width > max_side ? max_side : new_width;
-        height = new_height < 0 ? 0 : new_height > max_side ? max_side : new_height;
-        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    }
+    // Every pixel black.
+    void resize(int new_width, int new_height);
     uint32_t* row(int y) {
         return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     }

@@ -65,18 +65,22 @@ void run_game() {
         ReplaySession session(no_script, out, errors);
         session.keep_open();
         test_support::set_idle_handler([&] {
-            while (!session.on_idle()) {
-                std::unique_lock lock(handover.mutex);
-                handover.game_waiting = true;
-                handover.changed.notify_all();
-                handover.changed.wait(lock, [] { return handover.input_ready; });
-                handover.input_ready = false;
-                handover.game_waiting = false;
-                out.str({});
-                errors.str({});
-                start_fresh_game(handover.input);
-                session.append(commands_of(handover.input));
-            }
+            if (session.on_idle()) return;
+            std::unique_lock lock(handover.mutex);
+            handover.game_waiting = true;
+            handover.changed.notify_all();
+            handover.changed.wait(lock, [] { return handover.input_ready; });
+            handover.input_ready = false;
+            handover.game_waiting = false;
+            out.str({});
+            errors.str({});
+            start_fresh_game(handover.input);
+            session.append(commands_of(handover.input));
+            // The first command goes with the fresh game's start. The handler then returns, so
+            // the game plays what was queued before the next input is taken, even for an input
+            // without a command: waiting here instead would leave its Escapes and its new game
+            // queued, to be played by whichever later input had a command.
+            session.on_idle();
         });
         run_main_procedure();
         test_support::set_idle_handler({});

@@ -66,8 +66,7 @@ HWND descend(HWND handle, POINT point, int* hit) {
     if (!window) return nullptr;
     const RECT client = client_on_screen(*window);
     if (PtInRect(&client, point)) {
-        std::vector<HWND> children = window->children;
-        for (HWND child : children) {
+        for (HWND child : window->children.handles()) {
             Window* child_window = peek_window(child);
             if (!child_window || !takes_mouse(*child_window)) continue;
             const RECT child_rect = window_rect_on_screen(*child_window);
@@ -278,7 +277,7 @@ HWND window_from_screen_point(POINT point, int* hit_test_code) {
     std::vector<HWND> order;
     HWND active = GetActiveWindow();
     if (active) order.push_back(active);
-    const std::vector<HWND>& tops = top_level_windows();
+    const SiblingList<Window>& tops = top_level_windows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (*it != active) order.push_back(*it);
     for (HWND top : order) {

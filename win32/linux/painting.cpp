@@ -68,8 +68,7 @@ void paint_tree(HWND handle) {
         SendMessageA(handle, WM_PAINT, 0, 0);
         if (!(window = peek_window(handle))) return;
     }
-    std::vector<HWND> children = window->children;
-    for (HWND child : children)
+    for (HWND child : window->children.handles())
         paint_tree(child);
 }
 
@@ -77,15 +76,15 @@ bool matches_filter(HWND candidate, HWND filter) {
     return filter == nullptr || candidate == filter || IsChild(filter, candidate);
 }
 
-HWND first_needing_paint(HWND handle, HWND filter) {
-    Window* window = peek_window(handle);
-    if (!window || !(window->style & WS_VISIBLE)) return nullptr;
-    if (window->needs_paint && matches_filter(handle, filter)) return handle;
-    for (HWND child : window->children) {
-        HWND found = first_needing_paint(child, filter);
-        if (found) return found;
-    }
-    return nullptr;
+// Looked for whenever the queue is looked at, so it walks the window records themselves.
+HWND first_needing_paint(const Window& window, HWND filter) {
+    if (!(window.style & WS_VISIBLE)) return nullptr;
+    if (window.needs_paint && matches_filter(window.handle, filter)) return window.handle;
+    HWND found = nullptr;
+    window.children.find_if([&](const Window& child) {
+        return (found = first_needing_paint(child, filter)) != nullptr;
+    });
+    return found;
 }
 
 } // namespace
@@ -102,29 +101,31 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
     window.needs_paint = true;
     window.needs_erase = window.needs_erase || erase;
     note_queue_change(QS_PAINT);
-    if (!children) return;
-    for (HWND child_handle : window.children) {
-        Window* child = peek_window(child_handle);
-        if (!child || !(child->style & WS_VISIBLE)) continue;
+    if (!children || window.children.empty()) return;
+    const auto invalidate_child = [&](Window& child) {
+        if (!(child.style & WS_VISIBLE)) return;
         // A child beside the area has nothing to repaint: skipped here, since a parent's area
         // often covers one child among many (a hidden or destroyed child exposes only its own).
-        const RECT& covers = child->client_rect;
+        const RECT& covers = child.client_rect;
         if (covers.left >= area.right || covers.right <= area.left || covers.top >= area.bottom ||
             covers.bottom <= area.top)
-            continue;
-        RECT child_area{area.left - child->client_rect.left, area.top - child->client_rect.top,
-                        area.right - child->client_rect.left, area.bottom - child->client_rect.top};
-        invalidate_window(*child, &child_area, erase, true);
-    }
+            return;
+        RECT child_area{area.left - covers.left, area.top - covers.top, area.right - covers.left,
+                        area.bottom - covers.top};
+        invalidate_window(child, &child_area, erase, true);
+    };
+    // Invalidating a window sends nothing, so the order in which the children are reached does
+    // not matter.
+    if (!window.children.for_each_near(area, invalidate_child))
+        window.children.for_each(invalidate_child);
 }
 
 // The first visible window (parents before their children) that waits for WM_PAINT.
 HWND window_needing_paint(HWND filter) {
-    for (HWND top : top_level_windows()) {
-        HWND found = first_needing_paint(top, filter);
-        if (found) return found;
-    }
-    return nullptr;
+    HWND found = nullptr;
+    top_level_windows().find_if(
+        [&](const Window& top) { return (found = first_needing_paint(top, filter)) != nullptr; });
+    return found;
 }
 
 void paint_menu_bar(Window& top_level) {
@@ -214,7 +215,7 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
 
 BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN, UINT flags) {
     if (handle != nullptr && !find_window(handle)) return FALSE;
-    std::vector<HWND> targets = handle ? std::vector<HWND>{handle} : top_level_windows();
+    std::vector<HWND> targets = handle ? std::vector<HWND>{handle} : top_level_windows().handles();
     for (HWND target : targets) {
         Window* window = peek_window(target);
         if (!window) continue;

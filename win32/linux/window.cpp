@@ -19,7 +19,7 @@ namespace {
 // Every window of the process (one user-interface thread), named by its handle.
 struct WindowTable {
     HandleTable<Window> windows;
-    std::vector<HWND> top_levels;
+    SiblingList<Window> top_levels;
     int default_position_step = 0;
 };
 
@@ -39,10 +39,9 @@ void send_parent_notify(const Window& child, UINT event) {
 
 void unlink(Window& window) {
     if (window.parent) {
-        if (Window* parent = peek_window(window.parent))
-            std::erase(parent->children, window.handle);
+        if (Window* parent = peek_window(window.parent)) parent->children.remove(window);
     } else {
-        std::erase(table().top_levels, window.handle);
+        table().top_levels.remove(window);
     }
 }
 
@@ -56,8 +55,7 @@ void destroy_tree(HWND handle) {
     SendMessageA(handle, WM_DESTROY, 0, 0);
     window = peek_window(handle);
     if (!window) return;
-    std::vector<HWND> children = window->children;
-    for (HWND child : children) {
+    for (HWND child : window->children.handles()) {
         Window* child_window = peek_window(child);
         if (child_window && !child_window->destroying) destroy_tree(child);
     }
@@ -65,24 +63,19 @@ void destroy_tree(HWND handle) {
     window = peek_window(handle);
     if (!window) return;
     // The children left now were made during destruction; they go too, quietly.
-    while (!window->children.empty()) {
-        HWND child = window->children.back();
-        Window* child_window = peek_window(child);
-        if (!child_window) {
-            window->children.pop_back();
-            continue;
-        }
+    while (Window* child_window = window->children.last()) {
         if (child_window->destroying) {
             // Its destruction is under way further up the stack (its own WM_DESTROY destroyed
             // this window); that call finishes it, so it must not get WM_DESTROY again here.
-            std::erase(window->children, child);
+            window->children.remove(*child_window);
             continue;
         }
         child_window->destroying = true;
+        const HWND child = child_window->handle;
         destroy_tree(child);
         window = peek_window(handle);
         if (!window) return;
-        std::erase(window->children, child);
+        if ((child_window = peek_window(child))) window->children.remove(*child_window);
     }
     unlink(*window);
     drop_messages_of(handle);
@@ -111,7 +104,7 @@ void choose_default_geometry(int& x, int& y, int& width, int& height) {
 } // namespace
 
 Window* peek_window(HWND handle) {
-    return table().windows.find(handle_value(handle));
+    return table().windows.find(handle);
 }
 
 Window* find_window(HWND handle) {
@@ -120,7 +113,13 @@ Window* find_window(HWND handle) {
     return window;
 }
 
-const std::vector<HWND>& top_level_windows() {
+void set_client_rect(Window& window, const RECT& client) {
+    window.client_rect = client;
+    if (!window.parent) return;
+    if (Window* parent = peek_window(window.parent)) parent->children.moved(window);
+}
+
+const SiblingList<Window>& top_level_windows() {
     return table().top_levels;
 }
 
@@ -202,9 +201,9 @@ HWND new_window(WindowClass* window_class, DWORD style, DWORD extended_style, HW
     const HWND handle = hwnd_of(value);
     window->handle = handle;
     if (child) {
-        find_window(parent)->children.push_back(handle);
+        find_window(parent)->children.push_back(*window);
     } else {
-        table().top_levels.push_back(handle);
+        table().top_levels.push_back(*window);
         window->framebuffer = std::make_unique<Framebuffer>();
     }
     return handle;
@@ -219,7 +218,7 @@ bool set_up_client_area(HWND handle, LPCSTR window_name) {
     if (!(window = peek_window(handle))) return false;
     if (client.right < client.left) client.right = client.left;
     if (client.bottom < client.top) client.bottom = client.top;
-    window->client_rect = client;
+    set_client_rect(*window, client);
     if (window->framebuffer) {
         window->framebuffer->resize(client.right - client.left,
                                     window->menu_bar_height + client.bottom - client.top);
@@ -282,7 +281,7 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
     height = clamp_size(height);
     Window* window = peek_window(handle);
     window->window_rect = {x, y, x + width, y + height};
-    window->client_rect = window->window_rect;
+    set_client_rect(*window, window->window_rect);
 
     CREATESTRUCTA create{};
     create.lpCreateParams = create_parameter;
@@ -370,21 +369,26 @@ HWND GetParent(HWND handle) {
 HWND GetWindow(HWND handle, UINT relation) {
     Window* window = find_window(handle);
     if (!window) return nullptr;
-    if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+    if (relation == GW_CHILD)
+        return window->children.empty() ? nullptr : window->children.first()->handle;
     if (relation == GW_OWNER) return nullptr;
-    const std::vector<HWND>& siblings =
-        window->parent ? peek_window(window->parent)->children : top_level_windows();
-    auto it = std::find(siblings.begin(), siblings.end(), handle);
-    if (it == siblings.end()) return nullptr;
+    // A window whose destruction is under way may have left its list, or lost its parent.
+    const Window* parent = window->parent ? peek_window(window->parent) : nullptr;
+    if (window->parent && !parent) return nullptr;
+    const SiblingList<Window>& siblings = parent ? parent->children.order() : top_level_windows();
+    if (!siblings.contains(*window)) return nullptr;
+    const auto handle_of = [](const Window* sibling) {
+        return sibling ? sibling->handle : nullptr;
+    };
     switch (relation) {
     case GW_HWNDFIRST:
-        return siblings.front();
+        return handle_of(siblings.first());
     case GW_HWNDLAST:
-        return siblings.back();
+        return handle_of(siblings.last());
     case GW_HWNDNEXT:
-        return it + 1 == siblings.end() ? nullptr : *(it + 1);
+        return handle_of(siblings.next(*window));
     case GW_HWNDPREV:
-        return it == siblings.begin() ? nullptr : *(it - 1);
+        return handle_of(siblings.previous(*window));
     default:
         set_last_error(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -264,15 +264,14 @@ void place_among_siblings(Window& window, HWND insert_after) {
     if (!window.parent || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) return;
     Window* parent = peek_window(window.parent);
     if (!parent) return;
-    const HWND handle = window.handle;
-    std::erase(parent->children, handle);
+    parent->children.remove(window);
     if (insert_after == HWND_BOTTOM) {
-        parent->children.push_back(handle);
+        parent->children.push_back(window);
     } else if (insert_after == HWND_TOP) {
-        parent->children.insert(parent->children.begin(), handle);
+        parent->children.push_front(window);
     } else {
-        auto it = std::find(parent->children.begin(), parent->children.end(), insert_after);
-        parent->children.insert(it == parent->children.end() ? it : it + 1, handle);
+        // After the sibling named, or at the bottom when it is none of the siblings.
+        parent->children.insert_after(peek_window(insert_after), window);
     }
 }
 
@@ -351,7 +350,7 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (was_visible && window->parent && (resized || moved || hiding)) expose_parent_area(*window);
     if (!(window = peek_window(handle))) return FALSE;
     window->window_rect = new_window;
-    window->client_rect = new_client;
+    set_client_rect(*window, new_client);
     if (showing) window->style |= WS_VISIBLE;
     if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (!(flags & SWP_NOZORDER)) place_among_siblings(*window, insert_after);

@@ -9,6 +9,8 @@
 #include <cstddef>
 
 #include "display/framebuffer.h"
+#include "win32/linux/child_list.h"
+#include "win32/linux/sibling_list.h"
 #include "win32/win32_api.h"
 
 namespace platform {
@@ -56,7 +58,9 @@ struct Window {
     DWORD style = 0;
     DWORD extended_style = 0;
     HWND parent = nullptr;
-    std::vector<HWND> children; // z order: the first is on top
+    ChildList children;              // z order: the first is on top
+    SiblingLinks<Window> siblings{}; // the place in the parent's children or the top-level list
+    GridPlace grid_place{};          // the place on the grid of the parent's children
     // The outer rectangle, in the parent's client coordinates (screen for a top-level window),
     // and the client area in the same coordinates.
     RECT window_rect{};
@@ -92,7 +96,7 @@ Window* find_window(HWND handle);
 Window* peek_window(HWND handle);
 
 // Every live top-level window, oldest first.
-const std::vector<HWND>& top_level_windows();
+const SiblingList<Window>& top_level_windows();
 
 // The class of a name or atom (MAKEINTATOM), registered or built in; null when none.
 WindowClass* find_class(LPCSTR name_or_atom);
@@ -100,6 +104,10 @@ WindowClass* find_class(LPCSTR name_or_atom);
 // Procedures of the built-in classes.
 LRESULT CALLBACK static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK scroll_bar_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sets a window's client area (the parent's client coordinates), and its place among the
+// parent's children.
+void set_client_rect(Window& window, const RECT& client);
 
 // Geometry helpers (all in screen coordinates unless said otherwise).
 POINT client_origin_on_screen(const Window& window);

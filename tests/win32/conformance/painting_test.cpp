@@ -127,6 +127,51 @@ TEST_F(UpdateRegion, RedrawWindowFlagsChooseWhatIsInvalidatedAndPaintedAtOnce) {
     }
 }
 
+// Hiding or destroying a child repaints what it covered: the siblings under it, wherever they
+// lie or were moved to, and nothing beside it.
+TEST_F(UpdateRegion, AChildThatGoesAwayRepaintsTheSiblingsUnderIt) {
+    for (const bool destroy : {false, true}) {
+        const HWND cover = make_child(top, recording_class(), 10, 40, 40, 60, 60);
+        const HWND moved = make_child(top, recording_class(), 15, 200, 120, 30, 30);
+        MoveWindow(moved, 50, 50, 30, 30, TRUE);
+        const struct {
+            const char* name;
+            HWND window;
+            std::optional<RECT> expected;
+        } siblings[] = {
+            {"partly under", make_child(top, recording_class(), 11, 80, 80, 40, 40),
+             RECT{0, 0, 20, 20}},
+            {"beside", make_child(top, recording_class(), 12, 200, 40, 40, 40), std::nullopt},
+            {"larger than the window", make_child(top, recording_class(), 13, -100, -100, 600, 400),
+             RECT{140, 140, 200, 200}},
+            {"from the left edge", make_child(top, recording_class(), 14, -20, 30, 70, 20),
+             RECT{60, 10, 70, 20}},
+            {"moved under it", moved, RECT{0, 0, 30, 30}},
+        };
+        UpdateWindow(top);
+        pump();
+        for (const auto& sibling : siblings)
+            ValidateRect(sibling.window, nullptr);
+        if (destroy)
+            DestroyWindow(cover);
+        else
+            ShowWindow(cover, SW_HIDE);
+        for (const auto& sibling : siblings) {
+            const std::optional<RECT> left = update_rect(sibling.window);
+            EXPECT_EQ(left.has_value(), sibling.expected.has_value())
+                << sibling.name << (destroy ? ", destroyed" : ", hidden");
+            if (left && sibling.expected) {
+                EXPECT_TRUE(same_rect(*left, *sibling.expected))
+                    << sibling.name << (destroy ? ", destroyed: " : ", hidden: ") << text_of(*left);
+            }
+        }
+        for (const auto& sibling : siblings)
+            DestroyWindow(sibling.window);
+        if (!destroy) DestroyWindow(cover);
+        pump();
+    }
+}
+
 TEST(DeviceContext, ColoursAndModesStartAtTheirDefaultsAndSetReturnsThePrevious) {
     const HWND top = make_top_window();
     const HDC dc = GetDC(top);

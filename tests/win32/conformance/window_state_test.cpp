@@ -288,6 +288,34 @@ TEST(WindowWalks, ChildrenAreListedTopmostFirstInTheOrderTheyWereMade) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+TEST(WindowWalks, ChildrenLeftAfterADestructionStayInOrder) {
+    const Family family;
+    DestroyWindow(family.second);
+    EXPECT_EQ(children_in_z_order(family.top), (std::vector<HWND>{family.first, family.third}));
+    EXPECT_EQ(GetWindow(family.third, GW_HWNDPREV), family.first);
+    DestroyWindow(family.first);
+    EXPECT_EQ(children_in_z_order(family.top), std::vector<HWND>{family.third});
+    EXPECT_EQ(GetWindow(family.third, GW_HWNDFIRST), family.third);
+    EXPECT_EQ(GetWindow(family.third, GW_HWNDPREV), nullptr);
+    // Most of many children gone: those left keep their order, either way round.
+    std::vector<HWND> made;
+    for (int id = 10; id < 50; ++id)
+        made.push_back(make_child(family.top, recording_class(), id, 0, 0, 5, 5));
+    std::vector<HWND> expected{family.third};
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (i % 7 == 3)
+            expected.push_back(made[i]);
+        else
+            DestroyWindow(made[i]);
+    }
+    EXPECT_EQ(children_in_z_order(family.top), expected);
+    std::vector<HWND> backwards;
+    for (HWND child = GetWindow(family.third, GW_HWNDLAST); child;
+         child = GetWindow(child, GW_HWNDPREV))
+        backwards.push_back(child);
+    EXPECT_EQ(backwards, std::vector<HWND>(expected.rbegin(), expected.rend()));
+}
+
 TEST(WindowWalks, SetWindowPosReordersTheSiblings) {
     const Family family;
     const UINT only_order = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;

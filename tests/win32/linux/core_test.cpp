@@ -80,8 +80,14 @@ TEST(HandleTable, StaleAndInventedValuesAreRefused) {
     uint32_t live = table.insert(HandleKind::window, std::make_unique<int>(7));
     for (uint32_t value : values)
         EXPECT_EQ(table.find(value), nullptr);
-    for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1})
+    // Among the invented values: one that names a slot beyond those in use, and one with the
+    // live value's low bits and more above them.
+    const uint32_t far_slot = live | (1u << (platform::handle_bits::slot_bits - 1));
+    for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1, far_slot})
         EXPECT_EQ(table.find(invented), nullptr);
+    const auto wide = reinterpret_cast<const void*>(uintptr_t{live} | (uintptr_t{1} << 31));
+    EXPECT_EQ(table.find(wide), nullptr) << "a handle beyond 31 bits names nothing";
+    ASSERT_NE(table.find(reinterpret_cast<const void*>(uintptr_t{live})), nullptr);
     ASSERT_NE(table.find(live), nullptr);
     EXPECT_EQ(*table.find(live), 7);
     EXPECT_EQ(table.find(live, HandleKind::menu), nullptr) << "a handle names one kind of object";
