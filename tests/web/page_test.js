@@ -12,6 +12,7 @@
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {serve, launch, watchedPage, check} = require('./browser');
@@ -92,7 +93,7 @@ function differences(shown, expected) {
 
 // The Linux build's frame after `script`, and where to click.
 function reference(program, script) {
-  const file = path.join(fs.mkdtempSync(path.join(require('os').tmpdir(), 'tirrel-frame-')), 'frame.ppm');
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tirrel-frame-')), 'frame.ppm');
   const places = childProcess.execFileSync(program, [file], {input: script, encoding: 'utf8'});
   const frame = readPpm(fs.readFileSync(file));
   fs.rmSync(path.dirname(file), {recursive: true, force: true});
