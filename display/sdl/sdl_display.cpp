@@ -31,6 +31,13 @@ struct ShownWindow {
     DisplayWindow window = nullptr;
     Framebuffer* framebuffer = nullptr;
     SDL_Window* sdl_window = nullptr;
+    // Only where the window surface cannot show our pixels: the window drawn through a
+    // renderer, from a texture of the framebuffer's size.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+    bool drawing_chosen = false; // at the first frame, where the window surface is first needed
     Uint32 id = 0;
     bool shown = false;  // as the subset sees it
     bool mapped = false; // on the screen: from the first wait for input after it was shown
@@ -59,7 +66,7 @@ ShownWindow* find_window(Uint32 id) {
 
 // Ends the program with the reason on standard error, and with advice: how to get a display
 // where none is named, what to check where the named one cannot be opened.
-enum class DisplayAdvice { none, virtual_screen, check_server };
+enum class DisplayAdvice { none, virtual_screen, check_server, true_colour };
 
 [[noreturn]] void fail_without_display(const char* reason,
                                        DisplayAdvice advice = DisplayAdvice::none) {
@@ -72,6 +79,8 @@ enum class DisplayAdvice { none, virtual_screen, check_server };
         std::fprintf(stderr,
                      "Check that the display server is running and that this user may use it, or "
                      "name another display.\n");
+    if (advice == DisplayAdvice::true_colour)
+        std::fprintf(stderr, "Run it on a screen of 15, 16, 24 or 30 bits of colour.\n");
     std::exit(1);
 }
 
@@ -166,6 +175,59 @@ void start_video() {
     started = true;
 }
 
+// A window surface in a format our pixels can be shown in: not one of a palette, which
+// nothing here fills (an 8-bit screen), and with at least 5 bits to a channel.
+bool usable_surface(const SDL_Surface* surface) {
+    return surface != nullptr && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) &&
+           surface->format->BitsPerPixel >= 15;
+}
+
+// The window surface is the cheapest way to show our pixels and nearly every screen has one.
+// Debian's SDL gives none on a 30-bit screen while framebuffer acceleration is off (as start_video
+// keeps it), and on an 8-bit screen only one of a palette: there the window is drawn through a
+// renderer instead. Where that fails too, the program says why and ends, rather than showing a
+// black window.
+void choose_drawing(ShownWindow& shown) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(shown.sdl_window);
+    if (usable_surface(surface)) return;
+    std::string problem = surface == nullptr
+                              ? std::string("SDL gives no window surface (") + SDL_GetError() + ")"
+                              : std::string("the window surface is ") +
+                                    SDL_GetPixelFormatName(surface->format->format);
+    shown.renderer = SDL_CreateRenderer(shown.sdl_window, -1, SDL_RENDERER_ACCELERATED);
+    if (shown.renderer == nullptr) {
+        problem = "cannot draw on this screen: " + problem + ", and no renderer starts (" +
+                  SDL_GetError() + ")";
+        fail_without_display(problem.c_str(), DisplayAdvice::true_colour);
+    }
+}
+
+// Shows the framebuffer's changed area through the window's renderer: the texture takes the
+// area, and the whole texture is drawn, as a renderer presents whole frames.
+void present_through_renderer(ShownWindow& shown, const SDL_Rect& area) {
+    const Framebuffer& framebuffer = *shown.framebuffer;
+    SDL_Rect changed = area;
+    if (shown.texture == nullptr || shown.texture_width != framebuffer.width ||
+        shown.texture_height != framebuffer.height) {
+        if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
+        shown.texture =
+            SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              framebuffer.width, framebuffer.height);
+        if (shown.texture == nullptr) return;
+        shown.texture_width = framebuffer.width;
+        shown.texture_height = framebuffer.height;
+        changed = SDL_Rect{0, 0, framebuffer.width, framebuffer.height};
+    }
+    const uint32_t* first =
+        framebuffer.pixels.data() + static_cast<size_t>(changed.y) * framebuffer.width + changed.x;
+    SDL_UpdateTexture(shown.texture, &changed, first, framebuffer.width * 4);
+    SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(shown.renderer);
+    const SDL_Rect whole{0, 0, framebuffer.width, framebuffer.height};
+    SDL_RenderCopy(shown.renderer, shown.texture, &whole, &whole);
+    SDL_RenderPresent(shown.renderer);
+}
+
 void present_area(ShownWindow& shown, const DisplayRect& area) {
     Framebuffer* framebuffer = shown.framebuffer;
     if (!shown.mapped || framebuffer == nullptr || framebuffer->pixels.empty()) return;
@@ -176,6 +238,18 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
     int window_height = 0;
     SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
     if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
+    if (!shown.drawing_chosen) {
+        choose_drawing(shown);
+        shown.drawing_chosen = true;
+    }
+    if (shown.renderer != nullptr) {
+        SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
+                      static_cast<int>(area.right - area.left),
+                      static_cast<int>(area.bottom - area.top)};
+        const SDL_Rect whole{0, 0, framebuffer->width, framebuffer->height};
+        if (SDL_IntersectRect(&rect, &whole, &rect)) present_through_renderer(shown, rect);
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
     if (target == nullptr) return;
     SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
@@ -403,6 +477,8 @@ void display_window_titled(DisplayWindow window, const char* title) {
 void display_window_destroyed(DisplayWindow window) {
     ShownWindow* shown = find_window(window);
     if (shown == nullptr) return;
+    if (shown->texture != nullptr) SDL_DestroyTexture(shown->texture);
+    if (shown->renderer != nullptr) SDL_DestroyRenderer(shown->renderer);
     SDL_DestroyWindow(shown->sdl_window);
     shown_windows.erase(shown_windows.begin() + (shown - shown_windows.data()));
 }
