@@ -70,17 +70,24 @@ enum class DisplayAdvice { none, virtual_screen, check_server, true_colour };
 
 [[noreturn]] void fail_without_display(const char* reason,
                                        DisplayAdvice advice = DisplayAdvice::none) {
-    std::fprintf(stderr, "Tirrel cannot open its window: %s\n", reason);
-    if (advice == DisplayAdvice::virtual_screen)
-        std::fprintf(stderr,
-                     "Start it from a desktop session, or on a virtual screen with xvfb-run "
-                     "(Debian package xvfb): xvfb-run -a tirrel\n");
-    if (advice == DisplayAdvice::check_server)
-        std::fprintf(stderr,
-                     "Check that the display server is running and that this user may use it, or "
-                     "name another display.\n");
-    if (advice == DisplayAdvice::true_colour)
-        std::fprintf(stderr, "Run it on a screen of 15, 16, 24 or 30 bits of colour.\n");
+    // One line, the reason and what to do, so that it reads whole wherever it is logged.
+    const char* advice_text = "";
+    switch (advice) {
+    case DisplayAdvice::none:
+        break;
+    case DisplayAdvice::virtual_screen:
+        advice_text = "; start it from a desktop session, or on a virtual screen with xvfb-run "
+                      "(Debian package xvfb): xvfb-run -a tirrel";
+        break;
+    case DisplayAdvice::check_server:
+        advice_text = "; check that the display server is running and that this user may use "
+                      "it, or name another display";
+        break;
+    case DisplayAdvice::true_colour:
+        advice_text = "; run it on a screen of 15, 16, 24 or 30 bits of colour";
+        break;
+    }
+    std::fprintf(stderr, "Tirrel cannot open its window: %s%s\n", reason, advice_text);
     std::exit(1);
 }
 
@@ -113,6 +120,9 @@ bool is_set(const char* variable) {
     if (SDL_VideoInit(driver.c_str()) != 0) {
         const char* error = SDL_GetError();
         if (error != nullptr && error[0] != '\0') reason = error;
+    } else {
+        reason = "it refused the first connections and took a later one; the display server may "
+                 "have been restarting, try again";
     }
     const std::string message = displays.empty()
                                     ? "the video driver \"" + driver + "\" did not start: " + reason
@@ -127,18 +137,8 @@ void choose_utf8_locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void start_video() {
-    static bool started = false;
-    if (started) return;
-    choose_utf8_locale();
-    // The window surface is enough for our framebuffers: without this SDL probes OpenGL,
-    // which loads Mesa and costs tens of milliseconds and megabytes at start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The close button is reported per window; SDL_QUIT then means a signal only.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The click that activates a window also reaches it, as on Windows.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+// Starts SDL's video, with the settings below for the start only.
+int init_video_subsystem() {
     // SDL's video start looks for an input-method server on the desktop's session bus. With
     // no session bus named, D-Bus would try to launch one (a fork and a walk of PATH, tens of
     // milliseconds) only to find none: name an address that fails at once instead.
@@ -155,11 +155,36 @@ void start_video() {
     const int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (without_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!own_compose_table) unsetenv("XCOMPOSEFILE");
-    const bool display_named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+    return video;
+}
+
+void start_video() {
+    static bool started = false;
+    if (started) return;
+    choose_utf8_locale();
+    // The window surface is enough for our framebuffers: without this SDL probes OpenGL,
+    // which loads Mesa and costs tens of milliseconds and megabytes at start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close button is reported per window; SDL_QUIT then means a signal only.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that activates a window also reaches it, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    // With no Wayland display named SDL's Wayland driver would still try the default one, and
+    // libwayland then prints its own complaint (about XDG_RUNTIME_DIR) before the game's
+    // message: unless someone chose a driver, only X is tried then.
+    if (requested == nullptr && !is_set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool display_named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+    int video = init_video_subsystem();
+    // An X server that is resetting, as its last client leaves, hangs up on a connection made
+    // at that moment; the next one is taken as usual.
+    if (video != 0 && display_named) video = init_video_subsystem();
     if (video != 0) {
         if (display_named || requested != nullptr) fail_on_named_display(requested);
-        fail_without_display(SDL_GetError(), DisplayAdvice::virtual_screen);
+        fail_without_display("no display found (DISPLAY and WAYLAND_DISPLAY name none)",
+                             DisplayAdvice::virtual_screen);
     }
     // With no display SDL falls back to drivers that show nothing; an invisible game is no use
     // unless someone asked for one by name.

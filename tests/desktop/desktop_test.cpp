@@ -501,6 +501,45 @@ TEST(ScreenDepthWithoutTrueColour, SaysWhyAndFails) {
     EXPECT_NE(frame.output.find("Tirrel cannot"), std::string::npos) << frame.output;
 }
 
+// Connects to the display, trying again while the server hangs up (as it does while it resets).
+void connect_patiently(std::optional<XClient>& client, const std::string& display_name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        client.emplace(display_name);
+        if (client->connected()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A server that resets as its last client leaves hangs up on a connection made at that moment.
+// Each game here starts while the only other client is about to leave, at moments spread over
+// the game's own start; where its first connection is hung up, a second one is taken, and every
+// game shows its window.
+TEST(ResettingServer, EveryGameStartedAsTheLastClientLeavesShowsItsWindow) {
+    XvfbServer server(1280, 1024, 24, ServerReset::when_last_client_leaves);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    const std::string output = artifact_path("resetting-server.output.txt");
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::optional<XClient> last_client;
+        connect_patiently(last_client, server.display_name());
+        ASSERT_TRUE(last_client->connected());
+        ChildProcess game({TIRREL_BINARY},
+                          {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}},
+                          output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        last_client.reset();
+        std::optional<XClient> client;
+        connect_patiently(client, server.display_name());
+        ASSERT_TRUE(client->connected());
+        const unsigned long window = client->find_window(game.pid(), patience_ms);
+        if (window == 0) game.wait_for_exit(patience_ms);
+        ASSERT_NE(window, 0u) << "the game showed no window: " << contents_of(output);
+        ASSERT_TRUE(client->request_close(window));
+        EXPECT_EQ(game.wait_for_exit(patience_ms), 0);
+    }
+}
+
 // Where the glyphs are drawn, at build time, a missing font stops the build with the font's
 // name and its package, rather than building programs that show no text.
 TEST(WithoutFonts, DrawingTheGlyphTableNamesTheMissingFontAndItsPackageAndFails) {
