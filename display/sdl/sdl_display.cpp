@@ -37,7 +37,7 @@ struct ShownWindow {
     SDL_Texture* texture = nullptr;
     int texture_width = 0;
     int texture_height = 0;
-    bool drawing_chosen = false; // at the first frame, where the window surface is first needed
+    bool drawing_chosen = false; // before the window is first mapped
     Uint32 id = 0;
     bool shown = false;  // as the subset sees it
     bool mapped = false; // on the screen: from the first wait for input after it was shown
@@ -209,9 +209,9 @@ bool usable_surface(const SDL_Surface* surface) {
 
 // The window surface is the cheapest way to show our pixels and nearly every screen has one.
 // Debian's SDL gives none on a 30-bit screen while framebuffer acceleration is off (as start_video
-// keeps it), and on an 8-bit screen only one of a palette: there the window is drawn through a
-// renderer instead. Where that fails too, the program says why and ends, rather than showing a
-// black window.
+// keeps it), nor on an 8-bit one; a surface of a palette would show nothing either. There the
+// window is drawn through a renderer instead. Where that fails too (8 bits), the program says
+// why and ends, rather than showing a black window.
 void choose_drawing(ShownWindow& shown) {
     const SDL_Surface* surface = SDL_GetWindowSurface(shown.sdl_window);
     if (usable_surface(surface)) return;
@@ -263,10 +263,6 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
     int window_height = 0;
     SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
     if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
-    if (!shown.drawing_chosen) {
-        choose_drawing(shown);
-        shown.drawing_chosen = true;
-    }
     if (shown.renderer != nullptr) {
         SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
                       static_cast<int>(area.right - area.left),
@@ -306,6 +302,12 @@ void present_all(ShownWindow& shown) {
 void map_shown_windows() {
     for (ShownWindow& shown : shown_windows) {
         if (!shown.shown || shown.mapped) continue;
+        // Before the window is mapped: a renderer may need SDL to make the window anew, and
+        // the window a person (or a test) has found must be the one that stays.
+        if (!shown.drawing_chosen) {
+            choose_drawing(shown);
+            shown.drawing_chosen = true;
+        }
         SDL_ShowWindow(shown.sdl_window);
         shown.mapped = true;
         present_all(shown);
