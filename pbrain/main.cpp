@@ -1,6 +1,9 @@
 // pbrain-tirrel: the game's computer player for five-in-a-row tournament managers, speaking
 // their line protocol on standard input and output.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -43,5 +46,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return pbrain::run_session(std::cin, std::cout, strength);
+#ifdef SIGPIPE
+    // A manager that has gone away is seen as a failed write, told on standard error, rather
+    // than as a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const int status = pbrain::run_session(std::cin, std::cout, strength);
+    if (status == pbrain::write_failed) {
+        const int error = errno;
+        std::cerr << "pbrain-tirrel: cannot write to standard output ("
+                  << (error != 0 ? std::strerror(error) : "write failed")
+                  << "); the manager gets no more answers\n";
+    }
+    return status;
 }

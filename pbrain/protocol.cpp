@@ -3,6 +3,7 @@
 
 #include <array>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace pbrain {
@@ -13,9 +14,13 @@ namespace {
 #error "TIRREL_VERSION must name the project's version"
 #endif
 
-// The answer to ABOUT. No country is given: the team has none of its own.
-constexpr std::string_view about_answer =
-    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+// The answer to ABOUT names the strength, so that a tournament's table tells the two apart.
+// No country is given: the team has none of its own.
+std::string about_answer(Strength strength) {
+    const char* const name = strength == Strength::strong ? "Tirrel strong" : "Tirrel average";
+    return std::string("name=\"") + name +
+           "\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
@@ -54,41 +59,70 @@ Command split_command(std::string_view line) {
     return {line.substr(0, end), trimmed(line.substr(end))};
 }
 
-// A whole number of at most nine digits, with an optional minus sign; blanks around it are
-// allowed. Anything else is not a number.
-std::optional<int64_t> parse_number(std::string_view text) {
+// A whole number: an optional minus sign and decimal digits, any number of them, with blanks
+// allowed around it. It is read by value, so leading zeros change nothing.
+struct Number {
+    std::optional<int64_t> value; // empty when it does not fit in 64 bits
+    std::string text;             // as a message writes it: the sign and no leading zeros
+};
+
+std::optional<Number> parse_number(std::string_view text) {
     text = trimmed(text);
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
         text.remove_prefix(1);
     }
-    if (text.empty() || text.size() > 9) return std::nullopt;
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    while (text.size() > 1 && text.front() == '0')
+        text.remove_prefix(1);
+    Number number;
+    if (text != "0" && negative) number.text = "-";
+    number.text += text;
+    // Accumulated as a negative number, which reaches the lowest 64-bit value too.
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
     int64_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        if (value < (lowest + digit) / 10) return number; // beyond 64 bits
+        value = value * 10 - digit;
     }
-    return negative ? -value : value;
+    if (!negative) {
+        if (value == lowest) return number;
+        value = -value;
+    }
+    number.value = value;
+    return number;
 }
 
 // Exactly `N` numbers separated by commas.
-template <std::size_t N>
-std::optional<std::array<int64_t, N>> parse_numbers(std::string_view text) {
-    std::array<int64_t, N> numbers{};
+template <std::size_t N> std::optional<std::array<Number, N>> parse_numbers(std::string_view text) {
+    std::array<Number, N> numbers{};
     for (std::size_t i = 0; i < N; ++i) {
         const std::size_t comma = i + 1 < N ? text.find(',') : std::string_view::npos;
         if (i + 1 < N && comma == std::string_view::npos) return std::nullopt;
-        const std::optional<int64_t> number = parse_number(text.substr(0, comma));
+        std::optional<Number> number = parse_number(text.substr(0, comma));
         if (!number) return std::nullopt;
-        numbers[i] = *number;
+        numbers[i] = std::move(*number);
         if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
     }
     return numbers;
 }
 
-std::string cell_text(int64_t x, int64_t y) {
+std::string cell_text(const Number& x, const Number& y) {
+    return x.text + "," + y.text;
+}
+
+std::string cell_text(int32_t x, int32_t y) {
     return std::to_string(x) + "," + std::to_string(y);
+}
+
+// The cell the two numbers name, when it is on the board.
+std::optional<board::Cell> cell_on(const Brain& brain, const Number& x, const Number& y) {
+    if (!x.value || !y.value || !brain.on_board(*x.value, *y.value)) return std::nullopt;
+    return board::Cell{static_cast<int32_t>(*x.value), static_cast<int32_t>(*y.value)};
 }
 
 void answer(std::ostream& out, std::string_view text) {
@@ -98,20 +132,64 @@ void answer(std::ostream& out, std::string_view text) {
 
 const std::string no_board = "no board yet: START comes first";
 
-std::string unsupported_size(int64_t width, int64_t height) {
-    return "unsupported board " + std::to_string(width) + "x" + std::to_string(height) +
+std::string unsupported_size(const Number& width, const Number& height) {
+    return "unsupported board " + width.text + "x" + height.text +
            ": Tirrel plays square boards of " + std::to_string(Brain::smallest_size) + " to " +
            std::to_string(Brain::largest_size);
+}
+
+bool supported(const Number& size) {
+    return size.value && Brain::size_supported(*size.value);
+}
+
+// The brain plays the game's own rule: five or more in a row win (the rule numbered 0). A
+// continuous game (bit 2) changes nothing for it: the manager goes on sending positions.
+// Exactly five (bit 1), renju (bit 4), caro (bit 8) and bits no manager has defined are
+// not played.
+constexpr int64_t continuous_game_bit = 2;
+
+bool rule_played(int64_t rule) {
+    return (rule & ~continuous_game_bit) == 0;
+}
+
+// A line that does not begin with a letter is no command: a position line, or noise.
+bool begins_command(std::string_view word) {
+    if (word.empty()) return false;
+    const char first = upper(word.front());
+    return first >= 'A' && first <= 'Z';
 }
 
 } // namespace
 
 Protocol::Next Protocol::handle_line(std::string_view line, std::ostream& out) {
+    const Command command = split_command(line);
+    if (command.word.empty()) return Next::read_more;
+    const bool is_command = begins_command(command.word);
+    const bool is_info = same_word(command.word, "INFO");
+    // A rule the brain does not play is told at the next command that is not a setting, as a
+    // message: an ERROR would make the manager wait for a move that never comes.
+    if (rule_unplayed_ && is_command && !is_info && !same_word(command.word, "END")) {
+        rule_unplayed_ = false;
+        answer(out, "MESSAGE rule " + std::to_string(*settings_.rule) +
+                        " is not played by this brain; it plays on by its own rule, five or "
+                        "more in a row win");
+    }
+    if (unknown_block_) {
+        // The lines of an unknown command's block, up to its DONE, get no answer of their own.
+        if (!is_command) return Next::read_more;
+        if (same_word(command.word, "DONE")) {
+            unknown_block_ = false;
+            return Next::read_more;
+        }
+        if (is_info) {
+            handle_info(command.arguments);
+            return Next::read_more;
+        }
+        // Another command: the unknown one had no block.
+        unknown_block_ = false;
+    }
     if (position_) {
-        const Command command = split_command(line);
-        if (command.word.empty()) return Next::read_more;
-        const char first = upper(command.word.front());
-        if (first < 'A' || first > 'Z') {
+        if (!is_command) {
             handle_position_line(line);
             return Next::read_more;
         }
@@ -120,7 +198,7 @@ Protocol::Next Protocol::handle_line(std::string_view line, std::ostream& out) {
             return Next::read_more;
         }
         // Settings are never answered, so they may come at any time.
-        if (same_word(command.word, "INFO")) {
+        if (is_info) {
             handle_info(command.arguments);
             return Next::read_more;
         }
@@ -174,29 +252,31 @@ Protocol::Next Protocol::handle_command(std::string_view line, std::ostream& out
     } else if (same_word(word, "INFO")) {
         handle_info(command.arguments);
     } else if (same_word(word, "ABOUT")) {
-        answer(out, about_answer);
+        answer(out, about_answer(strength_));
     } else {
         answer(out, "UNKNOWN command not supported by this brain");
+        // An unknown command may open a block of lines ended by DONE, as BOARD does
+        // (SWAP2BOARD); the block is read to its DONE without answering its lines.
+        unknown_block_ = begins_command(word);
     }
     return Next::read_more;
 }
 
 void Protocol::handle_start(std::string_view arguments, std::ostream& out) {
-    const std::optional<int64_t> size = parse_number(arguments);
+    const std::optional<Number> size = parse_number(arguments);
     if (!size) return answer(out, "ERROR START needs a board size, a whole number");
-    if (!Brain::size_supported(*size))
-        return answer(out, "ERROR " + unsupported_size(*size, *size));
-    brain_.start(static_cast<int32_t>(*size));
+    if (!supported(*size)) return answer(out, "ERROR " + unsupported_size(*size, *size));
+    brain_.start(static_cast<int32_t>(*size->value));
     answer(out, "OK");
 }
 
 void Protocol::handle_rectangle_start(std::string_view arguments, std::ostream& out) {
     const auto size = parse_numbers<2>(arguments);
     if (!size) return answer(out, "ERROR RECTSTART needs width,height, whole numbers");
-    const auto [width, height] = *size;
-    if (width != height || !Brain::size_supported(width))
+    const auto& [width, height] = *size;
+    if (width.value != height.value || !supported(width))
         return answer(out, "ERROR " + unsupported_size(width, height));
-    brain_.start(static_cast<int32_t>(width));
+    brain_.start(static_cast<int32_t>(*width.value));
     answer(out, "OK");
 }
 
@@ -204,13 +284,12 @@ void Protocol::handle_turn(std::string_view arguments, std::ostream& out) {
     if (!brain_.started()) return answer(out, "ERROR " + no_board);
     const auto cell = parse_numbers<2>(arguments);
     if (!cell) return answer(out, "ERROR TURN needs x,y, whole numbers");
-    const auto [x, y] = *cell;
-    if (!brain_.on_board(x, y))
-        return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
-    const board::Cell opponent_move{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    if (brain_.stone(opponent_move) != board::empty_cell)
+    const auto& [x, y] = *cell;
+    const std::optional<board::Cell> opponent_move = cell_on(brain_, x, y);
+    if (!opponent_move) return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
+    if (brain_.stone(*opponent_move) != board::empty_cell)
         return answer(out, "ERROR " + cell_text(x, y) + " is taken");
-    brain_.place(opponent_move, Side::opponent);
+    brain_.place(*opponent_move, Side::opponent);
     answer_move(out);
 }
 
@@ -218,13 +297,12 @@ void Protocol::handle_takeback(std::string_view arguments, std::ostream& out) {
     if (!brain_.started()) return answer(out, "ERROR " + no_board);
     const auto cell = parse_numbers<2>(arguments);
     if (!cell) return answer(out, "ERROR TAKEBACK needs x,y, whole numbers");
-    const auto [x, y] = *cell;
-    if (!brain_.on_board(x, y))
-        return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
-    const board::Cell taken{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    if (brain_.stone(taken) == board::empty_cell)
+    const auto& [x, y] = *cell;
+    const std::optional<board::Cell> taken = cell_on(brain_, x, y);
+    if (!taken) return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
+    if (brain_.stone(*taken) == board::empty_cell)
         return answer(out, "ERROR " + cell_text(x, y) + " is empty");
-    brain_.remove(taken);
+    brain_.remove(*taken);
     answer(out, "OK");
 }
 
@@ -245,9 +323,11 @@ void Protocol::handle_info(std::string_view arguments) {
     };
     for (const NumberSetting& number : numbers) {
         if (!same_word(setting.word, number.key)) continue;
-        // A value that is not a number leaves the setting as it was.
-        if (const std::optional<int64_t> value = parse_number(setting.arguments))
-            settings_.*number.field = value;
+        // A value that is not a number, or beyond 64 bits, leaves the setting as it was.
+        const std::optional<Number> value = parse_number(setting.arguments);
+        if (!value || !value->value) return;
+        settings_.*number.field = value->value;
+        if (number.field == &Settings::rule) rule_unplayed_ = !rule_played(*value->value);
         return;
     }
 }
@@ -259,17 +339,19 @@ void Protocol::handle_position_line(std::string_view line) {
         position_->problem = "bad BOARD line, expected x,y,who with whole numbers";
         return;
     }
-    const auto [x, y, who] = *stone;
-    if (!brain_.on_board(x, y)) {
+    const auto& [x, y, who] = *stone;
+    const std::optional<board::Cell> cell = cell_on(brain_, x, y);
+    if (!cell) {
         position_->problem = cell_text(x, y) + " is off the board";
-    } else if (who < 1 || who > 3) {
-        position_->problem = "bad owner " + std::to_string(who) + " at " + cell_text(x, y) +
+    } else if (!who.value || *who.value < 1 || *who.value > 3) {
+        position_->problem = "bad owner " + who.text + " at " + cell_text(x, y) +
                              ": 1 own, 2 opponent, 3 as opponent";
-    } else if (position_->stones[x][y] != board::empty_cell) {
+    } else if (position_->stones[cell->x][cell->y] != board::empty_cell) {
         position_->problem = cell_text(x, y) + " is given twice";
     } else {
         // Stones of the continuous game (3) count as the opponent's.
-        position_->stones[x][y] = who == 1 ? board::computer_side : board::human_side;
+        position_->stones[cell->x][cell->y] =
+            *who.value == 1 ? board::computer_side : board::human_side;
     }
 }
 
@@ -294,27 +376,37 @@ void Protocol::answer_move(std::ostream& out) {
     answer(out, cell_text(move->x, move->y));
 }
 
-LineRead read_line(std::istream& in, std::string& line) {
+LineReader::LineReader(std::istream& in) : input_(*in.rdbuf()) {}
+
+LineRead LineReader::read(std::string& line) {
     line.clear();
-    std::streambuf& input = *in.rdbuf();
     bool read_any = false;
     bool overlong = false;
     for (;;) {
-        const auto c = input.sbumpc();
+        const auto c = input_.sbumpc();
         if (c == std::char_traits<char>::eof()) {
+            after_carriage_return_ = false;
             if (!read_any) return LineRead::end_of_input;
             break;
         }
+        // The line feed of a carriage return and line feed pair: the line has ended already.
+        const bool second_half = after_carriage_return_ && c == '\n' && !read_any;
+        after_carriage_return_ = false;
+        if (second_half) continue;
         read_any = true;
         if (c == '\n') break;
-        // One byte beyond the limit is kept for a carriage return before the line feed.
-        if (line.size() <= longest_line)
+        // A lone carriage return ends the line at once: the manager may send nothing more
+        // until it has the answer.
+        if (c == '\r') {
+            after_carriage_return_ = true;
+            break;
+        }
+        if (line.size() < longest_line)
             line.push_back(static_cast<char>(c));
         else
             overlong = true;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (overlong || line.size() > longest_line) {
+    if (overlong) {
         line.clear();
         return LineRead::overlong;
     }
@@ -323,9 +415,10 @@ LineRead read_line(std::istream& in, std::string& line) {
 
 int run_session(std::istream& in, std::ostream& out, Strength strength) {
     Protocol protocol(strength);
+    LineReader reader(in);
     std::string line;
     for (;;) {
-        switch (read_line(in, line)) {
+        switch (reader.read(line)) {
         case LineRead::end_of_input:
             return 0;
         case LineRead::overlong:
@@ -335,6 +428,9 @@ int run_session(std::istream& in, std::ostream& out, Strength strength) {
             if (protocol.handle_line(line, out) == Protocol::Next::stop) return 0;
             break;
         }
+        // An answer that could not be written ends the session: the manager has gone, or
+        // nothing it is sent reaches it.
+        if (!out) return write_failed;
     }
 }
 

@@ -18,7 +18,8 @@ namespace pbrain {
 constexpr std::size_t longest_line = 4096;
 
 // What the manager told the brain with INFO. None of it changes a move: the computer move
-// takes microseconds and a few kilobytes, and it plays the same under every rule.
+// takes microseconds and a few kilobytes, and it plays by its own rule, five or more in a row,
+// whatever rule is asked for (a rule it does not play is answered with a MESSAGE).
 struct Settings {
     std::optional<int64_t> timeout_turn; // milliseconds per move, 0 as fast as possible
     std::optional<int64_t> timeout_match;
@@ -33,7 +34,7 @@ class Protocol {
   public:
     enum class Next { read_more, stop };
 
-    explicit Protocol(Strength strength) : brain_(strength) {}
+    explicit Protocol(Strength strength) : brain_(strength), strength_(strength) {}
 
     // Handles one command line, without its line end, and writes the answer it owes, if any,
     // to `out` as one line ended by a line feed, flushed at once.
@@ -63,16 +64,34 @@ class Protocol {
     void handle_info(std::string_view arguments);
 
     Brain brain_;
+    Strength strength_;
     Settings settings_;
     std::optional<PositionBlock> position_;
+    bool unknown_block_ = false; // inside the block an unknown command opened
+    bool rule_unplayed_ = false; // a rule the brain does not play came, and is not told yet
 };
 
-// Reads one line into `line` without its line end (a line feed, or a carriage return and a
-// line feed). A line ended by the end of input counts too.
+// Reads the command lines of a stream. A line ends at a line feed, at a carriage return, or
+// at a carriage return and a line feed together (one end); a line ended by the end of input
+// counts too.
 enum class LineRead { line, overlong, end_of_input };
-LineRead read_line(std::istream& in, std::string& line);
+class LineReader {
+  public:
+    explicit LineReader(std::istream& in);
 
-// Answers the commands on `in` until END or the end of input; the process's exit status.
+    // The next line into `line`, without its line end.
+    LineRead read(std::string& line);
+
+  private:
+    std::streambuf& input_;
+    bool after_carriage_return_ = false; // a line feed next belongs to the last line's end
+};
+
+// The exit status of a session whose answers could not be written.
+constexpr int write_failed = 1;
+
+// Answers the commands on `in` until END or the end of input, or until an answer cannot be
+// written to `out` (then at once, with write_failed); the process's exit status.
 int run_session(std::istream& in, std::ostream& out, Strength strength);
 
 } // namespace pbrain

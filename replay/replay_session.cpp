@@ -3,6 +3,7 @@
 #include "replay/replay_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -403,7 +404,16 @@ void ReplaySession::report_changes() {
         out_ << "BEEP " << beep.frequency << ' ' << beep.duration << '\n';
     if (new_board) out_ << "BOARD " << now.size << '\n';
     out_.flush();
+    check_written();
     before_ = now;
+}
+
+void ReplaySession::check_written() {
+    if (out_ || write_failed_) return;
+    // Whatever was written is lost: nothing more is played, and finish tells why.
+    write_error_ = errno;
+    write_failed_ = true;
+    finished_ = true;
 }
 
 bool ReplaySession::on_idle() {
@@ -415,7 +425,7 @@ bool ReplaySession::on_idle() {
         test_support::take_beeps();
     }
     if (line_pending_) {
-        report_changes();
+        if (!write_failed_) report_changes();
         line_pending_ = false;
     }
     if (finished_) {
@@ -493,7 +503,7 @@ void ReplaySession::click_menu_entry(const ReplayAction& action) {
             << " to click\n";
 }
 
-void ReplaySession::show() const {
+void ReplaySession::show() {
     const Screen screen = look();
     for (int32_t y = 0; y < screen.size; ++y) {
         std::string row;
@@ -503,6 +513,7 @@ void ReplaySession::show() const {
         out_ << row << '\n';
     }
     out_.flush();
+    check_written();
 }
 
 void ReplaySession::close_window() {
@@ -510,10 +521,19 @@ void ReplaySession::close_window() {
 }
 
 int ReplaySession::finish(int exit_code) {
-    if (line_pending_) report_changes();
+    if (line_pending_ && !write_failed_) report_changes();
     line_pending_ = false;
     if (malformed_) return 2;
-    out_ << "EXIT " << exit_code << '\n';
-    out_.flush();
+    if (!write_failed_) {
+        out_ << "EXIT " << exit_code << '\n';
+        out_.flush();
+        check_written();
+    }
+    if (write_failed_) {
+        errors_ << "tirrel-replay: cannot write the report to standard output ("
+                << (write_error_ != 0 ? std::strerror(write_error_) : "write failed")
+                << "); the script was not played to its end\n";
+        return write_failed_exit_code;
+    }
     return exit_code;
 }

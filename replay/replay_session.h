@@ -85,8 +85,13 @@ class ReplaySession {
     // At the end of the script the window stays open and on_idle returns false.
     void keep_open() { keep_open_ = true; }
 
+    // The exit code of a session whose report could not be written (a full disk, a reader
+    // gone): the script was not played to its end.
+    static constexpr int write_failed_exit_code = 3;
+
     // After the game has ended with `exit_code`: reports the last command and "EXIT c".
-    // Returns the program's exit code: 2 for a refused script, otherwise `exit_code`.
+    // Returns the program's exit code: 2 for a refused script, write_failed_exit_code when
+    // the report could not be written (told on `errors`), otherwise `exit_code`.
     int finish(int exit_code);
 
     bool malformed() const { return malformed_; }
@@ -103,7 +108,9 @@ class ReplaySession {
     void report_changes();
     void perform(const ReplayAction& action);
     void click_menu_entry(const ReplayAction& action);
-    void show() const;
+    void show();
+    // After each flush: a failed write ends the script.
+    void check_written();
     void close_window();
 
     std::ostream& out_;
@@ -118,4 +125,6 @@ class ReplaySession {
     bool finished_ = false;
     bool malformed_ = false;
     bool keep_open_ = false;
+    bool write_failed_ = false;
+    int write_error_ = 0; // errno of the failed write
 };

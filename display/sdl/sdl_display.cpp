@@ -31,6 +31,13 @@ struct ShownWindow {
     DisplayWindow window = nullptr;
     Framebuffer* framebuffer = nullptr;
     SDL_Window* sdl_window = nullptr;
+    // Only where the window surface cannot show our pixels: the window drawn through a
+    // renderer, from a texture of the framebuffer's size.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+    bool drawing_chosen = false; // before the window is first mapped
     Uint32 id = 0;
     bool shown = false;  // as the subset sees it
     bool mapped = false; // on the screen: from the first wait for input after it was shown
@@ -59,19 +66,28 @@ ShownWindow* find_window(Uint32 id) {
 
 // Ends the program with the reason on standard error, and with advice: how to get a display
 // where none is named, what to check where the named one cannot be opened.
-enum class DisplayAdvice { none, virtual_screen, check_server };
+enum class DisplayAdvice { none, virtual_screen, check_server, true_colour };
 
 [[noreturn]] void fail_without_display(const char* reason,
                                        DisplayAdvice advice = DisplayAdvice::none) {
-    std::fprintf(stderr, "Tirrel cannot open its window: %s\n", reason);
-    if (advice == DisplayAdvice::virtual_screen)
-        std::fprintf(stderr,
-                     "Start it from a desktop session, or on a virtual screen with xvfb-run "
-                     "(Debian package xvfb): xvfb-run -a tirrel\n");
-    if (advice == DisplayAdvice::check_server)
-        std::fprintf(stderr,
-                     "Check that the display server is running and that this user may use it, or "
-                     "name another display.\n");
+    // One line, the reason and what to do, so that it reads whole wherever it is logged.
+    const char* advice_text = "";
+    switch (advice) {
+    case DisplayAdvice::none:
+        break;
+    case DisplayAdvice::virtual_screen:
+        advice_text = "; start it from a desktop session, or on a virtual screen with xvfb-run "
+                      "(Debian package xvfb): xvfb-run -a tirrel";
+        break;
+    case DisplayAdvice::check_server:
+        advice_text = "; check that the display server is running and that this user may use "
+                      "it, or name another display";
+        break;
+    case DisplayAdvice::true_colour:
+        advice_text = "; run it on a screen of 15, 16, 24 or 30 bits of colour";
+        break;
+    }
+    std::fprintf(stderr, "Tirrel cannot open its window: %s%s\n", reason, advice_text);
     std::exit(1);
 }
 
@@ -104,6 +120,9 @@ bool is_set(const char* variable) {
     if (SDL_VideoInit(driver.c_str()) != 0) {
         const char* error = SDL_GetError();
         if (error != nullptr && error[0] != '\0') reason = error;
+    } else {
+        reason = "it refused the first connections and took a later one; the display server may "
+                 "have been restarting, try again";
     }
     const std::string message = displays.empty()
                                     ? "the video driver \"" + driver + "\" did not start: " + reason
@@ -118,18 +137,8 @@ void choose_utf8_locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void start_video() {
-    static bool started = false;
-    if (started) return;
-    choose_utf8_locale();
-    // The window surface is enough for our framebuffers: without this SDL probes OpenGL,
-    // which loads Mesa and costs tens of milliseconds and megabytes at start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The close button is reported per window; SDL_QUIT then means a signal only.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The click that activates a window also reaches it, as on Windows.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+// Starts SDL's video, with the settings below for the start only.
+int init_video_subsystem() {
     // SDL's video start looks for an input-method server on the desktop's session bus. With
     // no session bus named, D-Bus would try to launch one (a fork and a walk of PATH, tens of
     // milliseconds) only to find none: name an address that fails at once instead.
@@ -146,11 +155,36 @@ void start_video() {
     const int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (without_session_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!own_compose_table) unsetenv("XCOMPOSEFILE");
-    const bool display_named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+    return video;
+}
+
+void start_video() {
+    static bool started = false;
+    if (started) return;
+    choose_utf8_locale();
+    // The window surface is enough for our framebuffers: without this SDL probes OpenGL,
+    // which loads Mesa and costs tens of milliseconds and megabytes at start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close button is reported per window; SDL_QUIT then means a signal only.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that activates a window also reaches it, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    // With no Wayland display named SDL's Wayland driver would still try the default one, and
+    // libwayland then prints its own complaint (about XDG_RUNTIME_DIR) before the game's
+    // message: unless someone chose a driver, only X is tried then.
+    if (requested == nullptr && !is_set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool display_named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+    int video = init_video_subsystem();
+    // An X server that is resetting, as its last client leaves, hangs up on a connection made
+    // at that moment; the next one is taken as usual.
+    if (video != 0 && display_named) video = init_video_subsystem();
     if (video != 0) {
         if (display_named || requested != nullptr) fail_on_named_display(requested);
-        fail_without_display(SDL_GetError(), DisplayAdvice::virtual_screen);
+        fail_without_display("no display found (DISPLAY and WAYLAND_DISPLAY name none)",
+                             DisplayAdvice::virtual_screen);
     }
     // With no display SDL falls back to drivers that show nothing; an invisible game is no use
     // unless someone asked for one by name.
@@ -166,6 +200,59 @@ void start_video() {
     started = true;
 }
 
+// A window surface in a format our pixels can be shown in: not one of a palette, which
+// nothing here fills (an 8-bit screen), and with at least 5 bits to a channel.
+bool usable_surface(const SDL_Surface* surface) {
+    return surface != nullptr && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) &&
+           surface->format->BitsPerPixel >= 15;
+}
+
+// The window surface is the cheapest way to show our pixels and nearly every screen has one.
+// Debian's SDL gives none on a 30-bit screen while framebuffer acceleration is off (as start_video
+// keeps it), nor on an 8-bit one; a surface of a palette would show nothing either. There the
+// window is drawn through a renderer instead. Where that fails too (8 bits), the program says
+// why and ends, rather than showing a black window.
+void choose_drawing(ShownWindow& shown) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(shown.sdl_window);
+    if (usable_surface(surface)) return;
+    std::string problem = surface == nullptr
+                              ? std::string("SDL gives no window surface (") + SDL_GetError() + ")"
+                              : std::string("the window surface is ") +
+                                    SDL_GetPixelFormatName(surface->format->format);
+    shown.renderer = SDL_CreateRenderer(shown.sdl_window, -1, SDL_RENDERER_ACCELERATED);
+    if (shown.renderer == nullptr) {
+        problem = "cannot draw on this screen: " + problem + ", and no renderer starts (" +
+                  SDL_GetError() + ")";
+        fail_without_display(problem.c_str(), DisplayAdvice::true_colour);
+    }
+}
+
+// Shows the framebuffer's changed area through the window's renderer: the texture takes the
+// area, and the whole texture is drawn, as a renderer presents whole frames.
+void present_through_renderer(ShownWindow& shown, const SDL_Rect& area) {
+    const Framebuffer& framebuffer = *shown.framebuffer;
+    SDL_Rect changed = area;
+    if (shown.texture == nullptr || shown.texture_width != framebuffer.width ||
+        shown.texture_height != framebuffer.height) {
+        if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
+        shown.texture =
+            SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              framebuffer.width, framebuffer.height);
+        if (shown.texture == nullptr) return;
+        shown.texture_width = framebuffer.width;
+        shown.texture_height = framebuffer.height;
+        changed = SDL_Rect{0, 0, framebuffer.width, framebuffer.height};
+    }
+    const uint32_t* first =
+        framebuffer.pixels.data() + static_cast<size_t>(changed.y) * framebuffer.width + changed.x;
+    SDL_UpdateTexture(shown.texture, &changed, first, framebuffer.width * 4);
+    SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(shown.renderer);
+    const SDL_Rect whole{0, 0, framebuffer.width, framebuffer.height};
+    SDL_RenderCopy(shown.renderer, shown.texture, &whole, &whole);
+    SDL_RenderPresent(shown.renderer);
+}
+
 void present_area(ShownWindow& shown, const DisplayRect& area) {
     Framebuffer* framebuffer = shown.framebuffer;
     if (!shown.mapped || framebuffer == nullptr || framebuffer->pixels.empty()) return;
@@ -176,6 +263,14 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
     int window_height = 0;
     SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
     if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
+    if (shown.renderer != nullptr) {
+        SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
+                      static_cast<int>(area.right - area.left),
+                      static_cast<int>(area.bottom - area.top)};
+        const SDL_Rect whole{0, 0, framebuffer->width, framebuffer->height};
+        if (SDL_IntersectRect(&rect, &whole, &rect)) present_through_renderer(shown, rect);
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
     if (target == nullptr) return;
     SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
@@ -207,6 +302,12 @@ void present_all(ShownWindow& shown) {
 void map_shown_windows() {
     for (ShownWindow& shown : shown_windows) {
         if (!shown.shown || shown.mapped) continue;
+        // Before the window is mapped: a renderer may need SDL to make the window anew, and
+        // the window a person (or a test) has found must be the one that stays.
+        if (!shown.drawing_chosen) {
+            choose_drawing(shown);
+            shown.drawing_chosen = true;
+        }
         SDL_ShowWindow(shown.sdl_window);
         shown.mapped = true;
         present_all(shown);
@@ -403,6 +504,8 @@ void display_window_titled(DisplayWindow window, const char* title) {
 void display_window_destroyed(DisplayWindow window) {
     ShownWindow* shown = find_window(window);
     if (shown == nullptr) return;
+    if (shown->texture != nullptr) SDL_DestroyTexture(shown->texture);
+    if (shown->renderer != nullptr) SDL_DestroyRenderer(shown->renderer);
     SDL_DestroyWindow(shown->sdl_window);
     shown_windows.erase(shown_windows.begin() + (shown - shown_windows.data()));
 }

@@ -408,6 +408,138 @@ TEST(WithoutFonts, TheProgramsDrawTheirTextFromTheGlyphsBuiltIntoThem) {
     EXPECT_EQ(said.find('?'), std::string::npos) << "a mark the replay could not read: " << said;
 }
 
+// The game's settled first frame on a screen of `depth` bits, and how the game ended when asked
+// to close (or by itself when it showed no window).
+struct FirstFrame {
+    Image image;
+    std::optional<int> exit_code;
+    std::string output; // standard output and error
+};
+
+// Colours that differ by no more than `tolerance` in each channel.
+bool close_colours(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int difference =
+            static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (difference > tolerance || difference < -tolerance) return false;
+    }
+    return true;
+}
+
+// The pixels of `image` unlike those of `reference` by more than `tolerance` in a channel;
+// all of them when the sizes differ.
+size_t pixels_unlike(const Image& image, const Image& reference, int tolerance) {
+    if (image.width != reference.width || image.height != reference.height)
+        return std::max(image.pixels.size(), reference.pixels.size());
+    size_t unlike = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        if (!close_colours(image.pixels[i], reference.pixels[i], tolerance)) ++unlike;
+    return unlike;
+}
+
+FirstFrame first_frame_at_depth(int depth, const std::function<bool(const Image&)>& wanted) {
+    FirstFrame frame;
+    XvfbServer server(1280, 1024, depth);
+    if (!server.started()) return frame;
+    XClient client(server.display_name());
+    const std::string output = artifact_path("depth-" + std::to_string(depth) + ".output.txt");
+    ChildProcess game({TIRREL_BINARY},
+                      {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}}, output);
+    const unsigned long window = client.find_window(game.pid(), patience_ms);
+    if (window != 0) {
+        frame.image = wait_for_settled(client, window, patience_ms, wanted);
+        client.request_close(window);
+    }
+    frame.exit_code = game.wait_for_exit(patience_ms);
+    frame.output = contents_of(output);
+    return frame;
+}
+
+// On every depth an X screen offers in true colour the game shows the board of depth 24, up to
+// what the depth's fewer bits per channel hold (5 of red at depth 16: steps of 8).
+struct DepthCase {
+    int depth;
+    int tolerance;
+    friend void PrintTo(const DepthCase& depth, std::ostream* out) { *out << depth.depth; }
+};
+
+bool board_with_menu_bar(const Image& image) {
+    const std::optional<BoardView> board = find_board(image);
+    return board && !text_box(image, Rect{0, 0, image.width, board->top}).empty();
+}
+
+class ScreenDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(ScreenDepth, ShowsTheSameFirstFrameAsDepth24) {
+    const FirstFrame reference = first_frame_at_depth(24, board_with_menu_bar);
+    ASSERT_TRUE(board_with_menu_bar(reference.image)) << reference.output;
+    const DepthCase depth = GetParam();
+    const FirstFrame frame = first_frame_at_depth(depth.depth, [&](const Image& image) {
+        return pixels_unlike(image, reference.image, depth.tolerance) == 0;
+    });
+    const size_t unlike = pixels_unlike(frame.image, reference.image, depth.tolerance);
+    if (unlike != 0)
+        frame.image.save_ppm(artifact_path("depth-" + std::to_string(depth.depth) + ".ppm"));
+    EXPECT_EQ(unlike, 0u) << "pixels unlike depth 24's at depth " << depth.depth << " (see depth-"
+                          << depth.depth << ".ppm): " << frame.output;
+    EXPECT_EQ(frame.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepth,
+                         ::testing::Values(DepthCase{15, 8}, DepthCase{16, 8}, DepthCase{24, 0},
+                                           DepthCase{30, 0}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) {
+                             return "Depth" + std::to_string(info.param.depth);
+                         });
+
+// Where the game cannot draw, it says so and fails instead of showing a black window.
+TEST(ScreenDepthWithoutTrueColour, SaysWhyAndFails) {
+    const FirstFrame frame = first_frame_at_depth(8, board_with_menu_bar);
+    EXPECT_FALSE(board_with_menu_bar(frame.image));
+    ASSERT_TRUE(frame.exit_code.has_value());
+    EXPECT_NE(*frame.exit_code, 0) << frame.output;
+    EXPECT_NE(frame.output.find("Tirrel cannot"), std::string::npos) << frame.output;
+}
+
+// Connects to the display, trying again while the server hangs up (as it does while it resets).
+void connect_patiently(std::optional<XClient>& client, const std::string& display_name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        client.emplace(display_name);
+        if (client->connected()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A server that resets as its last client leaves hangs up on a connection made at that moment.
+// Each game here starts while the only other client is about to leave, at moments spread over
+// the game's own start; where its first connection is hung up, a second one is taken, and every
+// game shows its window.
+TEST(ResettingServer, EveryGameStartedAsTheLastClientLeavesShowsItsWindow) {
+    XvfbServer server(1280, 1024, 24, ServerReset::when_last_client_leaves);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    const std::string output = artifact_path("resetting-server.output.txt");
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::optional<XClient> last_client;
+        connect_patiently(last_client, server.display_name());
+        ASSERT_TRUE(last_client->connected());
+        ChildProcess game({TIRREL_BINARY},
+                          {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}},
+                          output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        last_client.reset();
+        std::optional<XClient> client;
+        connect_patiently(client, server.display_name());
+        ASSERT_TRUE(client->connected());
+        const unsigned long window = client->find_window(game.pid(), patience_ms);
+        if (window == 0) game.wait_for_exit(patience_ms);
+        ASSERT_NE(window, 0u) << "the game showed no window: " << contents_of(output);
+        ASSERT_TRUE(client->request_close(window));
+        EXPECT_EQ(game.wait_for_exit(patience_ms), 0);
+    }
+}
+
 // Where the glyphs are drawn, at build time, a missing font stops the build with the font's
 // name and its package, rather than building programs that show no text.
 TEST(WithoutFonts, DrawingTheGlyphTableNamesTheMissingFontAndItsPackageAndFails) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -272,6 +273,76 @@ TEST(BrainProgram, TakesEitherStrength) {
         BrainProcess brain({option});
         EXPECT_EQ(brain.ask("START 20"), "OK") << option;
         EXPECT_EQ(brain.ask("TURN 10,10"), "9,11") << option;
+    }
+}
+
+// What a brain process wrote on standard error and how it ended.
+struct Ending {
+    int exit_code = -1; // -1: killed by a signal, or not started
+    std::string errors;
+};
+
+// Runs the brain on `input` with its standard output on `output`, a descriptor it is given.
+Ending run_brain_writing_to(int output, const std::string& input) {
+    Ending ending;
+    int to_brain[2];
+    int from_errors[2];
+    if (pipe(to_brain) != 0 || pipe(from_errors) != 0) return ending;
+    // Small enough to fit in the pipe, so it is all written before the brain starts.
+    if (write(to_brain[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        return ending;
+    close(to_brain[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_brain[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, from_errors[1], 2);
+    char path[] = PBRAIN_TIRREL_PATH;
+    char* argv[] = {path, nullptr};
+    pid_t pid = -1;
+    const bool started = posix_spawn(&pid, path, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_brain[0]);
+    close(from_errors[1]);
+    char buffer[256];
+    for (ssize_t count; (count = read(from_errors[0], buffer, sizeof buffer)) > 0;)
+        ending.errors.append(buffer, static_cast<std::size_t>(count));
+    close(from_errors[0]);
+    int status = 0;
+    if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        ending.exit_code = WEXITSTATUS(status);
+    return ending;
+}
+
+// A full disk or a manager gone away loses every answer: the brain says so in one line and
+// ends at once with a non-zero status, and is not killed by the broken pipe's signal.
+TEST(BrainProgram, FailedWriteIsToldAndEndsIt) {
+    struct WriteCase {
+        const char* name;
+        const char* reason;
+    };
+    for (const WriteCase& target : {WriteCase{"/dev/full", "No space left on device"},
+                                    WriteCase{"a pipe nobody reads", "Broken pipe"}}) {
+        int output = -1;
+        if (std::string(target.name) == "/dev/full") {
+            output = open("/dev/full", O_WRONLY);
+        } else {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            close(ends[0]);
+            output = ends[1];
+        }
+        ASSERT_GE(output, 0) << target.name;
+        // Many commands after the first answer: the brain must not play on through them.
+        std::string input = "START 15\r\n";
+        for (int i = 0; i < 200; ++i)
+            input += "ABOUT\r\n";
+        const Ending ending = run_brain_writing_to(output, input);
+        close(output);
+        EXPECT_EQ(ending.exit_code, 1) << target.name;
+        EXPECT_EQ(ending.errors, std::string("pbrain-tirrel: cannot write to standard output (") +
+                                     target.reason + "); the manager gets no more answers\n")
+            << target.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +53,14 @@ const std::string own_four_and_fours_of_three = "BOARD\n5,7,1\n6,7,1\n7,7,1\n8,7
                                                 "5,5,3\n6,5,3\n7,5,3\n8,5,3\nDONE\n";
 
 const std::string about =
-    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+    "name=\"Tirrel strong\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+const std::string about_average =
+    "name=\"Tirrel average\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+const std::string unknown = "UNKNOWN command not supported by this brain";
+const std::string rule_message(const char* rule) {
+    return std::string("MESSAGE rule ") + rule +
+           " is not played by this brain; it plays on by its own rule, five or more in a row win";
+}
 const std::string no_board = "ERROR no board yet: START comes first";
 const std::string unsupported_21 =
     "ERROR unsupported board 21x21: Tirrel plays square boards of 5 to 20";
@@ -76,14 +84,37 @@ const Session sessions[] = {
     // 49 equal cells on the empty 15 x 15 board; the first draw picks the sixteenth.
     {"BeginOnEmptyBoard", "START 15\nBEGIN\n", {"OK", "6,5"}},
     {"About", "ABOUT\n", {about}},
+    {"AboutNamesTheAverageOpponent", "ABOUT\n", {about_average}, Strength::average},
     {"BoardSizes",
-     "START 5\nSTART 15\nSTART 20\nSTART 21\nSTART 4\nSTART 0\nSTART -3\n",
+     "START 5\nSTART 15\nSTART 20\nSTART 21\nSTART 4\nSTART 0\nSTART -3\nSTART 1234567890\n",
      {"OK", "OK", "OK", unsupported_21,
       "ERROR unsupported board 4x4: Tirrel plays square boards of 5 to 20",
       "ERROR unsupported board 0x0: Tirrel plays square boards of 5 to 20",
-      "ERROR unsupported board -3x-3: Tirrel plays square boards of 5 to 20"}},
-    {"BadSizes", "START\nSTART x\nSTART 15x\nSTART 1.5\nSTART 15 15\nSTART 1234567890\n",
-     Lines(6, "ERROR START needs a board size, a whole number")},
+      "ERROR unsupported board -3x-3: Tirrel plays square boards of 5 to 20",
+      "ERROR unsupported board 1234567890x1234567890: Tirrel plays square boards of 5 to 20"}},
+    // Numbers are read by value: leading zeros change nothing, and one beyond 64 bits is
+    // still a size too large.
+    {"SizesByValue",
+     "START 0000000015\nSTART 000000000000000000000000020\nSTART -0005\nSTART -0\n"
+     "START 9223372036854775807\nSTART 9223372036854775808\nSTART 99999999999999999999\n"
+     "RECTSTART 0015,015\nRECTSTART 15,99999999999999999999\n",
+     {"OK", "OK", "ERROR unsupported board -5x-5: Tirrel plays square boards of 5 to 20",
+      "ERROR unsupported board 0x0: Tirrel plays square boards of 5 to 20",
+      "ERROR unsupported board 9223372036854775807x9223372036854775807: Tirrel plays square "
+      "boards of 5 to 20",
+      "ERROR unsupported board 9223372036854775808x9223372036854775808: Tirrel plays square "
+      "boards of 5 to 20",
+      "ERROR unsupported board 99999999999999999999x99999999999999999999: Tirrel plays "
+      "square boards of 5 to 20",
+      "OK",
+      "ERROR unsupported board 15x99999999999999999999: Tirrel plays square boards of 5 to 20"}},
+    {"CellsByValue",
+     "START 15\nTURN 007,0007\nTAKEBACK 06,08\nTURN 18446744073709551616,1\n"
+     "BOARD\n00,000,01\nDONE\nBOARD\n1,1,-9223372036854775809\nDONE\n",
+     {"OK", "6,8", "OK", "ERROR 18446744073709551616,1 is off the board", "4,4",
+      "ERROR bad owner -9223372036854775809 at 1,1: 1 own, 2 opponent, 3 as opponent"}},
+    {"BadSizes", "START\nSTART x\nSTART 15x\nSTART 1.5\nSTART 15 15\nSTART -\nSTART +15\n",
+     Lines(7, "ERROR START needs a board size, a whole number")},
     {"RectangularStart",
      "RECTSTART 15,15\nRECTSTART 20,15\nRECTSTART 21,21\nRECTSTART 15\nRECTSTART a,b\n",
      {"OK", "ERROR unsupported board 20x15: Tirrel plays square boards of 5 to 20", unsupported_21,
@@ -101,7 +132,7 @@ const Session sessions[] = {
      {"OK", "ERROR 15,0 is off the board", "ERROR 0,15 is off the board",
       "ERROR -1,3 is off the board", "ERROR TURN needs x,y, whole numbers",
       "ERROR TURN needs x,y, whole numbers", "ERROR TURN needs x,y, whole numbers",
-      "ERROR TURN needs x,y, whole numbers", "ERROR TURN needs x,y, whole numbers",
+      "ERROR TURN needs x,y, whole numbers", "ERROR 9999999999,1 is off the board",
       "ERROR TURN needs x,y, whole numbers"}},
     {"OccupiedCells",
      "START 15\nTURN 7,7\nTURN 7,7\nTURN 6,8\n",
@@ -154,9 +185,36 @@ const Session sessions[] = {
      "INFO timeout_turn 1000\nINFO timeout_match 100000\nINFO time_left 99000\n"
      "INFO max_memory 83886080\nINFO game_type 1\nINFO rule 1\nINFO folder C:\\tmp\n"
      "INFO evaluate 1,1\nINFO\nINFO rule x\nABOUT\n",
-     {about}},
-    {"UnknownCommands", "FOO\nPLAY 1,1\nSWAP2BOARD\nSTART15\n\x01\xff\n#\n",
-     Lines(6, "UNKNOWN command not supported by this brain")},
+     {rule_message("1"), about}}, // rule 1 is not played, and told at the next command
+    // Lines that begin with no letter are no command and open no block.
+    {"UnknownCommands", "\x01\xff\n#\nFOO\nPLAY 1,1\nSWAP2BOARD\nSTART15\n", Lines(6, unknown)},
+    // An unknown command's block is read to its DONE with one answer, as managers send
+    // SWAP2BOARD; settings inside it are kept, any other command ends it.
+    {"UnknownBlocks",
+     "START 15\nSWAP2BOARD\nDONE\nSWAP2BOARD\n7,7\n7,8\n8,8\nDONE\nTURN 7,7\n"
+     "FOO\n1,1\n" +
+         std::string(5000, '2') +
+         "\nINFO rule 0\nDONE\nDONE\n"
+         "BAR\nABOUT\nDONE\nBAZ\nBOARD\n7,7,2\nDONE\nQUX\nEND\nABOUT\n",
+     {"OK", unknown, unknown, "6,8", unknown, "ERROR line longer than 4096 bytes",
+      "ERROR DONE without BOARD", unknown, about, "ERROR DONE without BOARD", unknown, "6,8",
+      unknown}},
+    // A rule the brain does not play is told once, at the next command that is not INFO,
+    // and the brain plays on: here the move the renju rule forbids black.
+    {"UnplayedRuleIsTold",
+     "START 15\nINFO rule 4\nINFO timeout_turn 1000\nBOARD\n7,7,1\n7,8,2\n8,6,1\n8,8,2\n"
+     "7,9,1\n8,5,2\n8,10,1\n8,11,2\nDONE\nABOUT\n",
+     {"OK", rule_message("4"), "6,8", about}},
+    {"PlayedRulesAreNotTold",
+     "INFO rule 0\nABOUT\nINFO rule 2\nABOUT\nINFO rule 1\nINFO rule 0\nABOUT\n",
+     {about, about, about}},
+    {"EachUnplayedRuleIsTold",
+     "INFO rule 1\nFOO\nINFO rule 9\nINFO rule 8\nSTART 15\nINFO rule 16\nEND\n",
+     {rule_message("1"), unknown, rule_message("8"), "OK"}},
+    // CR LF is one line end; a lone CR is one too, so CR CR LF is an empty line and an end.
+    {"LineEnds",
+     "START 15\rTURN 7,7\r\r\nABOUT\r\n\r\nTAKEBACK 7,7\n\rABOUT\r\rEND\r",
+     {"OK", "6,8", about, "OK", about}},
     {"DoneAlone", "DONE\n", {"ERROR DONE without BOARD"}},
     {"BlankLinesAreSkipped", "\n\r\n   \nABOUT\n", {about}},
     {"NothingAfterEnd", "START 15\nEND\nABOUT\nTURN 1,1\n", {"OK"}},
@@ -213,7 +271,8 @@ TEST(Protocol, FlushesEachAnswerAtOnce) {
     std::ostream out(&buffer);
     const char* const commands[] = {"START 15", "INFO rule 1", "TURN 7,7",
                                     "ABOUT",    "FOO",         "TURN 99,1"};
-    const std::size_t lines_after[] = {1, 1, 2, 3, 4, 5};
+    // Rule 1 is not played: its message comes before the move.
+    const std::size_t lines_after[] = {1, 1, 3, 4, 5, 6};
     for (std::size_t i = 0; i < std::size(commands); ++i) {
         protocol.handle_line(commands[i], out);
         ASSERT_FALSE(buffer.lines_at_flush.empty()) << commands[i];
@@ -227,7 +286,7 @@ TEST(Protocol, KeepsTheManagersSettings) {
     for (const char* line :
          {"INFO timeout_turn 5000", "info TIMEOUT_MATCH 180000", "INFO time_left 170000",
           "INFO max_memory 83886080", "INFO game_type 1", "INFO rule 1", "INFO rule many",
-          "INFO folder /tmp/brain files", "INFO colour blue"})
+          "INFO rule 99999999999999999999", "INFO folder /tmp/brain files", "INFO colour blue"})
         protocol.handle_line(line, out);
     EXPECT_EQ(out.str(), "");
     const pbrain::Settings& settings = protocol.settings();
@@ -236,8 +295,62 @@ TEST(Protocol, KeepsTheManagersSettings) {
     EXPECT_EQ(settings.time_left, 170000);
     EXPECT_EQ(settings.max_memory, 83886080);
     EXPECT_EQ(settings.game_type, 1);
-    EXPECT_EQ(settings.rule, 1); // "many" is no number and changes nothing
+    EXPECT_EQ(settings.rule, 1); // "many" is no number, nor one beyond 64 bits
     EXPECT_EQ(settings.folder, "/tmp/brain files");
+}
+
+// The protocol's "no limit" and memory of a gibibyte or more are kept by value.
+TEST(Protocol, KeepsSettingsUpTo64Bits) {
+    pbrain::Protocol protocol(Strength::strong);
+    std::ostringstream out;
+    for (const char* line :
+         {"INFO time_left 2147483647", "INFO max_memory 1073741824",
+          "INFO timeout_match 0009223372036854775807", "INFO timeout_turn -9223372036854775808",
+          "INFO game_type 0000000000001"})
+        protocol.handle_line(line, out);
+    EXPECT_EQ(out.str(), "");
+    const pbrain::Settings& settings = protocol.settings();
+    EXPECT_EQ(settings.time_left, 2147483647);
+    EXPECT_EQ(settings.max_memory, int64_t{1} << 30);
+    EXPECT_EQ(settings.timeout_match, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(settings.timeout_turn, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(settings.game_type, 1);
+}
+
+// Accepts a given number of bytes, then fails every write, as a full disk does.
+class FillingBuffer : public std::stringbuf {
+  public:
+    explicit FillingBuffer(std::size_t room) : room_(room) {}
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const auto taken = std::min(static_cast<std::size_t>(count), room_);
+        room_ -= taken;
+        std::stringbuf::xsputn(text, static_cast<std::streamsize>(taken));
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type c) override {
+        if (room_ == 0) return traits_type::eof();
+        --room_;
+        return std::stringbuf::overflow(c);
+    }
+
+  private:
+    std::size_t room_;
+};
+
+// An answer that cannot be written ends the session at once: nothing after it is read.
+TEST(Protocol, FailedWriteEndsTheSessionAtOnce) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{3}, std::size_t{5}}) {
+        std::istringstream in("START 15\nTURN 7,7\nABOUT\n");
+        FillingBuffer buffer(room);
+        std::ostream out(&buffer);
+        EXPECT_EQ(pbrain::run_session(in, out, Strength::strong), pbrain::write_failed) << room;
+        std::string rest;
+        std::getline(in, rest, '\0');
+        // "OK\n" takes three bytes; the failed answer is the last command read.
+        EXPECT_EQ(rest, room < 3 ? "TURN 7,7\nABOUT\n" : "ABOUT\n") << room;
+    }
 }
 
 TEST(Protocol, EndStopsReadingAtOnce) {

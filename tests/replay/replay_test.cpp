@@ -289,6 +289,34 @@ TEST(ReplayStreams, ClosedStandardStreamsReadAndWriteNothing) {
     }
 }
 
+// A report that cannot be written (a full disk, a reader gone) is told in one line on standard
+// error with exit code 3, instead of an exit code 0 for a report nobody has.
+TEST(ReplayStreams, FailedWriteIsToldWithExitCode3) {
+    const std::string base = testing::TempDir() + "replay_failed_" + std::to_string(getpid());
+    std::ofstream(base + ".in") << "click 10 10\nshow\nclick 3 3\n";
+    int unread[2];
+    ASSERT_EQ(pipe(unread), 0);
+    close(unread[0]); // a pipe nobody reads; its writing end is inherited by the program
+    const struct {
+        std::string output;
+        std::string reason;
+    } cases[] = {{"/dev/full", "No space left on device"},
+                 {"&" + std::to_string(unread[1]), "Broken pipe"}};
+    for (const auto& c : cases) {
+        const std::string command = std::string("'") + TIRREL_REPLAY_PATH + "' < '" + base +
+                                    ".in' >" + c.output + " 2> '" + base + ".err'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.output;
+        EXPECT_EQ(read_file(base + ".err"),
+                  "tirrel-replay: cannot write the report to standard output (" + c.reason +
+                      "); the script was not played to its end\n")
+            << c.output;
+    }
+    close(unread[1]);
+    for (const char* suffix : {".in", ".err"})
+        std::remove((base + suffix).c_str());
+}
+
 // `menu N` chooses its entry whatever menu an earlier click left open.
 TEST(ReplayMenus, MenuChoiceWorksWithAMenuLeftOpen) {
     for (const char* opening : {"click 0 -1\n", "click 0 -1\nclick 0 -1\n"}) {

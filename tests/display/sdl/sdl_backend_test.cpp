@@ -278,18 +278,19 @@ INSTANTIATE_TEST_SUITE_P(Waits, SdlBackendFirstFrame,
 
 // Without a display the program says so, and ends rather than running with no window: with
 // no display named, how to get one; with a named display that does not open, its name and
-// SDL's reason.
+// SDL's reason. Its one line is all that is said: no library's complaint comes before it (with
+// XDG_RUNTIME_DIR unset, libwayland has one).
 TEST(SdlBackendWithoutDisplay, SaysWhyAndExitsWithCodeOne) {
     struct Setting {
         const char* display;
         const char* said;
     };
     const Setting settings[] = {
-        {nullptr, "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
-        {"", "Tirrel cannot open its window: no display found.*xvfb-run -a tirrel"},
+        {nullptr, "^Tirrel cannot open its window: no display found[^\n]*xvfb-run -a tirrel\n$"},
+        {"", "^Tirrel cannot open its window: no display found[^\n]*xvfb-run -a tirrel\n$"},
         {":9999",
-         "Tirrel cannot open its window: cannot open the display \":9999\" \\(DISPLAY\\): x11 not "
-         "available.*display server is running"},
+         "^Tirrel cannot open its window: cannot open the display \":9999\" \\(DISPLAY\\): x11 not "
+         "available[^\n]*display server is running[^\n]*\n$"},
     };
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.display == nullptr ? "DISPLAY not set" : setting.display);
@@ -297,6 +298,7 @@ TEST(SdlBackendWithoutDisplay, SaysWhyAndExitsWithCodeOne) {
             {
                 unsetenv("WAYLAND_DISPLAY");
                 unsetenv("SDL_VIDEODRIVER");
+                unsetenv("XDG_RUNTIME_DIR");
                 if (setting.display == nullptr)
                     unsetenv("DISPLAY");
                 else

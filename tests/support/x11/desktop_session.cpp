@@ -142,17 +142,19 @@ double ChildProcess::processor_seconds() const {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth, ServerReset reset) {
     // Xvfb picks a free display number itself and writes it to this pipe once it accepts
     // connections, which also tells us when it is ready.
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return;
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_ends[1]),
-                                             "-screen", "0", screen, "-nolisten", "tcp",
-                                             "-noreset"},
-                    Environment{}, "/dev/null");
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> arguments{"Xvfb",      "-displayfd", std::to_string(pipe_ends[1]),
+                                       "-screen",   "0",          screen,
+                                       "-nolisten", "tcp"};
+    if (reset == ServerReset::never) arguments.push_back("-noreset");
+    server_.emplace(arguments, Environment{}, "/dev/null");
     close(pipe_ends[1]);
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -266,10 +268,23 @@ Image XClient::capture(unsigned long window) {
     image.width = attributes.width;
     image.height = attributes.height;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<size_t>(y) * image.width + x] =
-                static_cast<uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFFu;
+    // Each channel as the screen's visual lays it out (8 bits each at depth 24, 10 at depth
+    // 30, 5 or 6 at depth 16), scaled to 8 bits.
+    const unsigned long masks[] = {shot->red_mask, shot->green_mask, shot->blue_mask};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            uint32_t colour = 0;
+            for (const unsigned long mask : masks) {
+                if (mask == 0) continue;
+                const int shift = __builtin_ctzl(mask);
+                const unsigned long largest = mask >> shift;
+                const unsigned long value = (pixel & mask) >> shift;
+                colour = colour << 8 | static_cast<uint32_t>((value * 255 + largest / 2) / largest);
+            }
+            image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
+        }
+    }
     XDestroyImage(shot);
     return image;
 }

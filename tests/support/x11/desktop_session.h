@@ -60,10 +60,15 @@ class ChildProcess {
     std::optional<int> exit_code_;
 };
 
-// An Xvfb server on a display number that was free, for the life of the object.
+// Whether the server resets when its last client leaves (Xvfb's default) or never does.
+enum class ServerReset { never, when_last_client_leaves };
+
+// An Xvfb server on a display number that was free, for the life of the object, with one
+// screen of the given size and depth in bits.
 class XvfbServer {
   public:
-    explicit XvfbServer(int width = 1920, int height = 1080);
+    explicit XvfbServer(int width = 1920, int height = 1080, int depth = 24,
+                        ServerReset reset = ServerReset::never);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
