@@ -2,8 +2,9 @@
 # it (`cpack` in the build tree; tools/package does both builds):
 # - on Linux, the game with its desktop menu entry, icons, AppStream metainfo, manual page and
 #   documents, as a Debian package tirrel_<version>_<architecture>.deb;
-# - on Windows, tirrel.exe with a README.txt and the licence, as the zip file
-#   tirrel-<version>-windows-x86_64.zip.
+# - on Windows, tirrel.exe and pbrain-tirrel.exe with a README.txt and the licence, as the zip
+#   file tirrel-<version>-windows-x86_64.zip, and the same files as the installer
+#   tirrel-<version>-windows-x86_64.msi (the target tirrel_msi, with wixl).
 # Included at the end of the top CMakeLists.txt, once the programs exist. The version is the
 # project's own (project(... VERSION ...)); everything here takes it from there.
 include(GNUInstallDirs)
@@ -24,7 +25,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_PACKAGE_NAME tirrel)
-set(CPACK_PACKAGE_VENDOR "The Tirrel developers")
+set(CPACK_PACKAGE_VENDOR ${TIRREL_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT ${TIRREL_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "five in a row against the computer")
@@ -121,6 +122,28 @@ elseif(TARGET tirrel AND WIN32)
 
     install(TARGETS tirrel pbrain-tirrel RUNTIME DESTINATION .)
     install(FILES ${tirrel_packaging_output}/README.txt ${tirrel_packaging_output}/LICENSE.txt DESTINATION .)
+
+    # The installer: the files of the zip, stripped alike, staged by an install of this build,
+    # with the icon of tirrel.exe for the Start menu and the list of installed programs.
+    find_program(TIRREL_WIXL wixl)
+    if(TIRREL_WIXL)
+        set(stage ${tirrel_packaging_output}/msi-files)
+        set(msi ${PROJECT_BINARY_DIR}/tirrel-${PROJECT_VERSION}-windows-x86_64.msi)
+        set(icon ${PROJECT_BINARY_DIR}/resources/tirrel.ico)
+        add_custom_command(
+            OUTPUT ${msi}
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+            COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
+            COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DFILES=${stage} -DICON=${icon}
+                    -DOUTPUT=${msi} -DPUBLISHER=${TIRREL_PUBLISHER} -DWIXL=${TIRREL_WIXL}
+                    -P ${tirrel_packaging_source}/msi.cmake
+            DEPENDS tirrel pbrain-tirrel ${icon}
+                    ${tirrel_packaging_output}/README.txt ${tirrel_packaging_output}/LICENSE.txt
+                    ${tirrel_packaging_source}/msi.cmake ${tirrel_packaging_source}/tirrel.wxs.in
+            COMMENT "Building the installer tirrel-${PROJECT_VERSION}-windows-x86_64.msi"
+            VERBATIM)
+        add_custom_target(tirrel_msi DEPENDS ${msi})
+    endif()
 
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME tirrel-${PROJECT_VERSION}-windows-x86_64)

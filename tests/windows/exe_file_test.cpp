@@ -123,6 +123,34 @@ TEST_P(WindowsProgram, ImportsOnlySystemDlls) {
         EXPECT_TRUE(system_dlls.count(lower(dll))) << dll;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WindowsProgram, testing::Values(TIRREL_EXE, TIRREL_REPLAY_EXE));
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsProgram,
+                         testing::Values(TIRREL_EXE, TIRREL_REPLAY_EXE, TIRREL_PBRAIN_EXE));
+
+// The console programs carry a version block and the manifest, each as resource 1 (the one the
+// system reads), the manifest asking for no more rights than the invoker's and leaving the
+// program DPI-unaware.
+class ConsoleProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleProgram, HoldsVersionBlockAndManifestAsResourceOne) {
+    const PeImage image = load(GetParam());
+    std::vector<const PeResource*> versions, manifests;
+    for (const PeResource& resource : image.resources) {
+        if (resource.type == resource_version) versions.push_back(&resource);
+        if (resource.type == resource_manifest) manifests.push_back(&resource);
+    }
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_FALSE(versions[0]->named);
+    EXPECT_EQ(versions[0]->name, 1u);
+    ASSERT_EQ(manifests.size(), 1u);
+    EXPECT_FALSE(manifests[0]->named);
+    EXPECT_EQ(manifests[0]->name, 1u);
+    const std::string manifest(manifests[0]->data.begin(), manifests[0]->data.end());
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("<supportedOS "), std::string::npos) << manifest;
+    EXPECT_EQ(manifest.find(">true<"), std::string::npos) << "DPI-aware: " << manifest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ConsoleProgram,
+                         testing::Values(TIRREL_REPLAY_EXE, TIRREL_PBRAIN_EXE));
 
 } // namespace
