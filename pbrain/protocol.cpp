@@ -13,9 +13,9 @@ namespace {
 #error "TIRREL_VERSION must name the project's version"
 #endif
 
-// The answer to ABOUT. No country is given: the team has none of its own.
+// The answer to ABOUT. No country is given: the developers have none of their own.
 constexpr std::string_view about_answer =
-    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"The Tirrel developers\"";
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';

@@ -52,7 +52,7 @@ const std::string own_four_and_fours_of_three = "BOARD\n5,7,1\n6,7,1\n7,7,1\n8,7
                                                 "5,5,3\n6,5,3\n7,5,3\n8,5,3\nDONE\n";
 
 const std::string about =
-    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+    "name=\"Tirrel\", version=\"" TIRREL_VERSION "\", author=\"The Tirrel developers\"";
 const std::string no_board = "ERROR no board yet: START comes first";
 const std::string unsupported_21 =
     "ERROR unsupported board 21x21: Tirrel plays square boards of 5 to 20";
