@@ -1,5 +1,6 @@
 // pbrain-tirrel: the game's computer player for five-in-a-row tournament managers, speaking
 // their line protocol on standard input and output.
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "command_line/command_line.h"
 #include "pbrain/protocol.h"
 
 #ifdef _WIN32
@@ -16,11 +18,16 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: pbrain-tirrel [--average | --strong]\n"
-    "Plays five-in-a-row for a tournament manager over standard input and output.\n"
-    "  --strong   the strong opponent (the default)\n"
-    "  --average  the average opponent\n";
+constexpr command_line::Program program{
+    .name = "pbrain-tirrel",
+    .usage = "usage: pbrain-tirrel [--average | --strong]\n"
+             "Plays five-in-a-row for a tournament manager over standard input and output.\n"
+             "  --strong   the strong opponent (the default)\n"
+             "  --average  the average opponent\n"
+             "  --help     print this help and end\n"
+             "  --version  print the program's version and end\n",
+};
+constexpr std::array<std::string_view, 2> strengths{"--average", "--strong"};
 
 } // namespace
 
@@ -30,22 +37,15 @@ int main(int argc, char** argv) {
     // carriage return before a line feed is taken off by the protocol.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    const command_line::Request request =
+        command_line::read(argc, argv, program, strengths, std::cout, std::cerr);
+    if (request.exit_code) return *request.exit_code;
+    // The last strength given holds.
     pbrain::Strength strength = pbrain::Strength::strong;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--average") {
-            strength = pbrain::Strength::average;
-        } else if (option == "--strong") {
-            strength = pbrain::Strength::strong;
-        } else if (option == "--help") {
-            std::cout << usage;
-            return 0;
-        } else {
-            std::cerr << "pbrain-tirrel: unknown option '" << option << "'\n" << usage;
-            return 2;
-        }
-    }
+    for (const std::string_view option : request.options)
+        strength = option == "--average" ? pbrain::Strength::average : pbrain::Strength::strong;
 #ifdef SIGPIPE
     // A manager that has gone away is seen as a failed write, told on standard error, rather
     // than as a silent death by signal.

@@ -15,11 +15,11 @@ namespace {
 #endif
 
 // The answer to ABOUT names the strength, so that a tournament's table tells the two apart.
-// No country is given: the team has none of its own.
+// No country is given: the developers have none of its own.
 std::string about_answer(Strength strength) {
     const char* const name = strength == Strength::strong ? "Tirrel strong" : "Tirrel average";
     return std::string("name=\"") + name +
-           "\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+           "\", version=\"" TIRREL_VERSION "\", author=\"The Tirrel developers\"";
 }
 
 bool is_blank(char c) {

@@ -4,15 +4,34 @@
 #include <csignal>
 #include <iostream>
 
+#include "command_line/command_line.h"
 #include "game/window/main_procedure.h"
 #include "replay/replay_session.h"
 #include "replay/standard_streams.h"
 #include "win32/test_support.h"
 
-int main() {
+namespace {
+
+constexpr command_line::Program program{
+    .name = "tirrel-replay",
+    .usage =
+        "usage: tirrel-replay < SCRIPT\n"
+        "Plays the game from the script on standard input (click X Y, menu N, close, show) and\n"
+        "prints what changes on the screen after each command.\n"
+        "  --help     print this help and end\n"
+        "  --version  print the program's version and end\n",
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
     // Before anything else is opened, so that no file the game opens (a font) becomes the
     // script or the report.
     open_closed_standard_streams();
+    // The command line is answered before the script is read or the game starts.
+    const command_line::Request request =
+        command_line::read(argc, argv, program, {}, std::cout, std::cerr);
+    if (request.exit_code) return *request.exit_code;
 #ifdef SIGPIPE
     // A reader gone away is a failed write, told on standard error, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);

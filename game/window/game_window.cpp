@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const window_title = "Tirrel - five in a row, by the Tirrel team";
+const char* const window_title = "Tirrel - five in a row - The Tirrel developers";
 
 // A captioned, resizable window with system menu and minimise and maximise boxes, shown at
 // once.

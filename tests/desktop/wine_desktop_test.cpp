@@ -181,6 +181,29 @@ TEST_F(WineDesktop, ShowsTheBoardAnswersAClickAndClosesWithExitCodeZero) {
     EXPECT_EQ(*code, 0);
 }
 
+// tirrel.exe takes no command line: given options the Linux program answers or refuses, it
+// starts the game all the same, as a program started from the desktop must.
+TEST_F(WineDesktop, StartsTheGameWhateverItsCommandLineSays) {
+    ChildProcess program({wine, exe_, "--help", "--version", "--no-such-option", "stray"},
+                         environment_, artifact("arguments-output.txt"));
+    window_ = client_->find_window(program.pid(), patience_ms);
+    ASSERT_NE(window_, 0u) << "tirrel.exe showed no window";
+    const Image start = wait_for_settled([](const Image& image) {
+        const std::optional<BoardView> shown = find_board(image);
+        return shown && shown->cells == 20;
+    });
+    start.save_ppm(artifact("arguments-start.ppm"));
+    const std::optional<BoardView> board = find_board(start);
+    ASSERT_TRUE(board.has_value()) << "no board on screen: see " << artifact("arguments-start.ppm");
+    EXPECT_EQ(board->cells, 20);
+    EXPECT_EQ(marks_on(start, *board), 0);
+
+    ASSERT_TRUE(client_->request_close(window_));
+    const std::optional<int> code = program.wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "tirrel.exe did not end after the close request";
+    EXPECT_EQ(*code, 0);
+}
+
 // A new game chosen with the mouse, with no input at all after the click on the entry: the
 // game takes the command the menu posted and shows the new board at once. Wine's menus are
 // windows of their own, so this test looks at the whole screen.

@@ -249,7 +249,14 @@ TEST(BrainProgram, EndOfInputEndsItWithStatusZero) {
 }
 
 TEST(BrainProgram, RejectsUnknownOptions) {
-    for (const char* option : {"--averag", "-a", "average", "--strong=1"}) {
+    struct Refusal {
+        const char* option;
+        const char* line;
+    };
+    for (const auto& [option, line] :
+         {Refusal{"--averag", "unknown option '--averag'"}, Refusal{"-a", "unknown option '-a'"},
+          Refusal{"average", "unexpected argument 'average'"},
+          Refusal{"--strong=1", "unknown option '--strong=1'"}}) {
         const std::string command =
             std::string("'") + PBRAIN_TIRREL_PATH + "' " + option + " </dev/null 2>&1 >/dev/null";
         FILE* errors = popen(command.c_str(), "r");
@@ -260,8 +267,7 @@ TEST(BrainProgram, RejectsUnknownOptions) {
             text.append(buffer, count);
         const int status = pclose(errors);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << option;
-        EXPECT_NE(text.find(std::string("unknown option '") + option + "'"), std::string::npos)
-            << text;
+        EXPECT_NE(text.find(line), std::string::npos) << text;
         EXPECT_NE(text.find("usage: pbrain-tirrel [--average | --strong]"), std::string::npos)
             << text;
     }

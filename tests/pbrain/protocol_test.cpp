@@ -53,9 +53,9 @@ const std::string own_four_and_fours_of_three = "BOARD\n5,7,1\n6,7,1\n7,7,1\n8,7
                                                 "5,5,3\n6,5,3\n7,5,3\n8,5,3\nDONE\n";
 
 const std::string about =
-    "name=\"Tirrel strong\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+    "name=\"Tirrel strong\", version=\"" TIRREL_VERSION "\", author=\"The Tirrel developers\"";
 const std::string about_average =
-    "name=\"Tirrel average\", version=\"" TIRREL_VERSION "\", author=\"the Tirrel team\"";
+    "name=\"Tirrel average\", version=\"" TIRREL_VERSION "\", author=\"The Tirrel developers\"";
 const std::string unknown = "UNKNOWN command not supported by this brain";
 const std::string rule_message(const char* rule) {
     return std::string("MESSAGE rule ") + rule +

@@ -40,7 +40,7 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
     // Centred to the pixel: an odd margin leaves one pixel more on one side.
     EXPECT_LE(std::abs(rect.left + rect.right - GetSystemMetrics(SM_CXSCREEN)), 1);
     EXPECT_LE(std::abs(rect.top + rect.bottom - GetSystemMetrics(SM_CYSCREEN)), 1);
-    EXPECT_EQ(window_title(live.window), "Tirrel - five in a row, by the Tirrel team");
+    EXPECT_EQ(window_title(live.window), "Tirrel - five in a row - The Tirrel developers");
 
     EXPECT_EQ(live.size(), 20);
     EXPECT_EQ(GetDlgItem(live.window, 401), nullptr);
