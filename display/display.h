@@ -95,10 +95,10 @@ struct DisplayEvent {
     DisplayWindow window = nullptr; // the top-level window the event belongs to, or none
     DisplayPoint point;             // see above
     InputButton button = InputButton::left;
-    int wheel_delta = 0;     // multiples of 120, positive away from the user
-    uint32_t key = key_none; // a DisplayKey, for key events
-    uint32_t modifiers = 0;  // input_shift | input_control | input_alt
-    DisplaySize size;        // window_resized and window_moved
+    int wheel_delta = 0;       // multiples of 120, positive away from the user
+    DisplayKey key = key_none; // for key events
+    uint32_t modifiers = 0;    // input_shift | input_control | input_alt
+    DisplaySize size;          // window_resized and window_moved
 };
 
 // ---- The input sink (display/input_sink.cpp): how reported events reach the subset ----
