@@ -1,12 +1,12 @@
 // The page side of the web display backend (web_display.cpp), run before the program starts:
 // the #screen element that holds the windows' canvases, the queue of mouse events the program
-// takes when it looks for input, the Web Audio beep, and `window.tirrel`, what the page's tests
-// read: the beeps asked for and when the program went idle.
+// takes when it looks for input, the sleep of a program waiting for input, the Web Audio beep,
+// and `window.tirrel`, what the page's tests read: the beeps asked for and when the program went
+// idle. Module.tirrelWeb is what the backend's calls into the page share.
 (function () {
   const screen = document.getElementById('screen') || document.body;
   const hooks = window.tirrel = {
     beeps: [],          // {frequency, duration} of every Beep, oldest first
-    presents: 0,        // rectangles copied to canvases
     idleAt: [],         // performance.now() of each time the program began to wait for input
     downAt: 0,          // event time of the latest button press queued
     inputAt: 0,         // event time of the latest button event queued
@@ -17,8 +17,11 @@
     canvases: new Map(),
     queue: [],
     wake: null,
-    waiting: false,
-    presented: function () { hooks.presents++; },
+    // The program waits for input with nothing queued: resolves when an event is queued.
+    sleep: () => {
+      hooks.idleAt.push(performance.now());
+      return new Promise(resolve => { web.wake = resolve; });
+    },
     beep: function (frequency, duration) {
       hooks.beeps.push({frequency: frequency, duration: duration});
       try {
@@ -33,7 +36,6 @@
       }
     },
   };
-  web.noteWait = () => hooks.idleAt.push(performance.now());
 
   // kind: 0 move, 1 button down, 2 button up; the point is in the canvas's pixels, or in the
   // screen element's for a point off every canvas (window 0).
