@@ -117,6 +117,24 @@ function cellPixels(image, places, x, y) {
 const isBlue = ([r, g, b]) => b > 160 && r < 90 && g < 90;
 const isRed = ([r, g, b]) => r > 160 && g < 90 && b < 90;
 const isDark = ([r, g, b]) => r < 80 && g < 80 && b < 80;
+const pageBackground = Buffer.from([0x3a, 0x6e, 0xa5]); // tirrel.html's body
+
+// The pixels of `image` in the area `clip` of the page ({x, y, width, height}, relative to the
+// game canvas's top left) that are neither the canvas showing `frame` nor the page's background.
+function strayPixels(image, clip, frame) {
+  const found = [];
+  for (let y = 0; y < clip.height && found.length < 5; y++) {
+    for (let x = 0; x < clip.width && found.length < 5; x++) {
+      const [px, py] = [clip.x + x, clip.y + y];
+      const shown = image.pixels.subarray((y * image.width + x) * 3, (y * image.width + x) * 3 + 3);
+      const onCanvas = px >= 0 && py >= 0 && px < frame.width && py < frame.height;
+      const expected = onCanvas ? frame.pixels.subarray((py * frame.width + px) * 3, (py * frame.width + px) * 3 + 3)
+                                : pageBackground;
+      if (!shown.equals(expected)) found.push(`(${px}, ${py}): ${shown.toString('hex')}, not ${expected.toString('hex')}`);
+    }
+  }
+  return found.join('; ');
+}
 
 async function main() {
   const [pageFolder, referenceProgram, fiveScript] = process.argv.slice(2);
@@ -190,12 +208,19 @@ async function main() {
       window.tirrel.idleAt.find(at => at > window.tirrel.inputAt) - window.tirrel.downAt);
     figures.push(`click to reply (press to the reply painted and the program waiting again): ${reply.toFixed(1)} ms`);
 
-    // "New Game", "10х10", "The strong opponent" with the mouse: the 10 x 10 board.
+    // "New Game", "10х10", "The strong opponent" with the mouse: the 10 x 10 board. The
+    // drop-downs opened inside the larger window; where it and they were, the page now shows
+    // only the smaller window and its own background: no menu stayed open.
     for (const [x, y] of places.menu['2']) await clickAt(x, y);
     const tenByTen = await same('after "New Game", "10х10", "The strong opponent"', expected.menu);
     check(tenByTen.width < expected.first.frame.width, 'the board did not get smaller');
-    check(await page.$$eval('#screen canvas', all => all.filter(c => c.style.display !== 'none').length) === 1,
-          'a menu stayed on the page');
+    const {box} = await gameCanvas();
+    const [menuRight, menuBottom] = places.menu['2'].reduce(([r, b], [x, y]) => [Math.max(r, x + 1), Math.max(b, y + 1)],
+                                                            [expected.first.frame.width, expected.first.frame.height]);
+    const area = {x: 0, y: 0, width: menuRight, height: menuBottom};
+    const around = readPng(await page.screenshot({type: 'png', clip: {...area, x: box.x, y: box.y}}));
+    const stray = strayPixels(around, area, expected.menu.frame);
+    check(stray === '', `a menu stayed on the page: ${stray}`);
 
     // A fresh page, a game to a five: the red five and the beep.
     await open();
