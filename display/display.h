@@ -2,7 +2,8 @@
 // or nothing at all in the headless backend), and the events a backend reports back. The
 // interface knows windows only as opaque identities, with framebuffers, points, sizes, keys
 // and input events of its own: nothing of the Win32 API. Exactly one backend is linked into a
-// program; it implements every display_* function below except the input sink's two.
+// program. The display core (display_core.cpp) implements every display_* function below for
+// all of them, apart from the input sink's two; a backend supplies only its driver.
 #pragma once
 
 #include <cstdint>
@@ -95,10 +96,10 @@ struct DisplayEvent {
     DisplayWindow window = nullptr; // the top-level window the event belongs to, or none
     DisplayPoint point;             // see above
     InputButton button = InputButton::left;
-    int wheel_delta = 0;     // multiples of 120, positive away from the user
-    uint32_t key = key_none; // a DisplayKey, for key events
-    uint32_t modifiers = 0;  // input_shift | input_control | input_alt
-    DisplaySize size;        // window_resized and window_moved
+    int wheel_delta = 0;       // multiples of 120, positive away from the user
+    DisplayKey key = key_none; // for key events
+    uint32_t modifiers = 0;    // input_shift | input_control | input_alt
+    DisplaySize size;          // window_resized and window_moved
 };
 
 // ---- The input sink (display/input_sink.cpp): how reported events reach the subset ----
@@ -111,9 +112,10 @@ void display_set_input_sink(DisplayInputSink sink);
 // Called by backends: hands one event to the sink.
 void display_report(const DisplayEvent& event);
 
-// ---- Implemented by the backend ----
+// ---- Implemented by the display core, over the linked backend's driver ----
 
-// The size of the screen in pixels (the headless backend says 1920 x 1080).
+// The size of the screen in pixels. A backend without a screen of its own (headless, the page)
+// says 1920 x 1080.
 DisplaySize display_screen_size();
 
 // A top-level window came into being, with its framebuffer (menu bar plus client area). The
@@ -147,8 +149,9 @@ void display_present(DisplayWindow window, const DisplayRect& area);
 enum class DisplayWait { poll, block, timed };
 
 // Report the backend's pending events through display_report. With DisplayWait::block, and
-// nothing pending, sleep without using the processor until at least one event arrives.
-// Returns true when at least one event was reported. The headless backend runs its idle
+// nothing pending, sleep without using the processor until at least one event arrives;
+// events the program has no use for do not end the sleep. Returns true when at least one event
+// was reported. The headless backend runs its idle
 // handler instead of sleeping and returns false when that injects nothing, so nothing ever
 // hangs.
 bool display_wait_for_input(DisplayWait wait);

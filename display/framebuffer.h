@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// Pixels are 0x00RRGGBB (the order SDL surfaces use), row by row from the top left.
-// COLORREF values (0x00BBGGRR) are converted at the GDI boundary.
+// Pixels are 0x00RRGGBB (the order SDL surfaces use), row by row from the top left. Colours
+// kept the other way round, blue in the low byte (0x00BBGGRR), are converted with pixel_of_bgr
+// and bgr_of_pixel by whoever keeps them so.
 struct Framebuffer {
     int width = 0;
     int height = 0;
@@ -23,9 +24,10 @@ struct Framebuffer {
     }
 };
 
-constexpr uint32_t rgb_of_colorref(uint32_t colorref) {
-    return ((colorref & 0xFFu) << 16) | (colorref & 0xFF00u) | ((colorref >> 16) & 0xFFu);
+// A 0x00BBGGRR colour as a pixel, and back: red and blue change places.
+constexpr uint32_t pixel_of_bgr(uint32_t bgr) {
+    return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
 }
-constexpr uint32_t colorref_of_rgb(uint32_t rgb) {
-    return rgb_of_colorref(rgb);
+constexpr uint32_t bgr_of_pixel(uint32_t pixel) {
+    return pixel_of_bgr(pixel);
 }

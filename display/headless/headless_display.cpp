@@ -3,7 +3,7 @@
 // instead of sleeping, so that nothing ever hangs.
 #include "display/headless/headless_display.h"
 
-#include "display/display.h"
+#include "display/display_core.h"
 
 namespace headless_display {
 namespace {
@@ -39,34 +39,45 @@ void note_input_injected() {
 
 } // namespace headless_display
 
-DisplaySize display_screen_size() {
-    return DisplaySize{1920, 1080};
-}
+namespace {
 
-void display_window_created(DisplayWindow, Framebuffer*, int, int) {}
+// The headless driver: no screen, no windows to make; the idle handler stands for the person.
+class HeadlessDriver final : public display_core::Driver {
+  public:
+    bool screen_size(DisplaySize*) override { return false; }
+    std::unique_ptr<display_core::DriverWindow> create_window(display_core::Window&,
+                                                              const DisplayRect&) override {
+        return nullptr;
+    }
+    void map_window(display_core::Window&, bool) override {}
+    void place_window(display_core::Window&, const DisplayRect&) override {}
+    void title_window(display_core::Window&, const char*) override {}
+    void destroy_window(display_core::Window&) override {}
+    void present(display_core::Window&, const DisplayRect&) override {}
 
-void display_window_shown(DisplayWindow, bool) {}
+    // Input arrives only from the idle handler, straight into the subset.
+    bool report_pending() override { return false; }
 
-void display_window_moved(DisplayWindow, int, int, int, int) {}
+    display_core::Wake sleep() override {
+        auto& state = headless_display::state();
+        if (!state.idle_handler || state.in_idle_handler) return display_core::Wake::never;
+        const uint64_t before = state.injected;
+        state.in_idle_handler = true;
+        // A copy: the handler may replace itself.
+        std::function<void()> handler = state.idle_handler;
+        handler();
+        state.in_idle_handler = false;
+        return state.injected != before ? display_core::Wake::reported : display_core::Wake::never;
+    }
 
-void display_window_titled(DisplayWindow, const char*) {}
+    void beep(uint32_t frequency, uint32_t duration) override {
+        headless_display::state().beeps.push_back(headless_display::Beep{frequency, duration});
+    }
+};
 
-void display_window_destroyed(DisplayWindow) {}
+} // namespace
 
-void display_present(DisplayWindow, const DisplayRect&) {}
-
-bool display_wait_for_input(DisplayWait wait) {
-    auto& state = headless_display::state();
-    if (wait != DisplayWait::block || !state.idle_handler || state.in_idle_handler) return false;
-    uint64_t before = state.injected;
-    state.in_idle_handler = true;
-    // A copy: the handler may replace itself.
-    std::function<void()> handler = state.idle_handler;
-    handler();
-    state.in_idle_handler = false;
-    return state.injected != before;
-}
-
-void display_beep(uint32_t frequency, uint32_t duration) {
-    headless_display::state().beeps.push_back(headless_display::Beep{frequency, duration});
+display_core::Driver& display_core::driver() {
+    static HeadlessDriver instance;
+    return instance;
 }

@@ -54,10 +54,10 @@ constexpr KeyName named_keys[] = {
 
 } // namespace
 
-uint32_t display_key_of(SDL_Keycode key) {
+DisplayKey display_key_of(SDL_Keycode key) {
     // Letters and digits: the upper-case character.
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>(key - SDLK_a + 'A');
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>(key);
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<DisplayKey>(key - SDLK_a + 'A');
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<DisplayKey>(key);
     for (const KeyName& name : named_keys)
         if (name.key == key) return name.display_key;
     return key_none;

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "display/display.h"
+
 namespace sdl_backend {
 
 // The DisplayKey of an SDL key, or key_none for a key the program has no name for.
-uint32_t display_key_of(SDL_Keycode key);
+DisplayKey display_key_of(SDL_Keycode key);
 
 // SDL's modifier state as the display interface's input_shift / input_control / input_alt.
 uint32_t modifiers_of(uint16_t sdl_modifiers);

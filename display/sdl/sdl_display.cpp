@@ -1,5 +1,6 @@
-// The SDL display backend: one SDL window for each shown top-level window, showing its menu
-// bar and client area from the subset's framebuffer, and SDL's input fed to the subset.
+// The SDL display backend: one SDL window for each top-level window, showing its menu bar and
+// client area from the subset's framebuffer, and SDL's input fed to the subset. The display
+// core (display_core.h) keeps the windows; this driver keeps each one's SDL window beside it.
 //
 // Notes: the desktop's window manager draws the frame and caption around each SDL window, so
 // an SDL window's position and size are those of the framebuffer. A person resizing or moving
@@ -7,9 +8,9 @@
 // on at once (WM_SIZE / WM_MOVE inside the message pump, as on Windows).
 //
 // A window the subset shows is mapped on the screen only when the program next waits for input
-// (DisplayWait::block or timed): by then it has been moved to its place and painted, so the
-// first frame anyone sees is the finished one, where it stays. The subset's own state
-// (WS_VISIBLE, the messages) does not wait.
+// (the core decides when): by then it has been moved to its place and painted, so the first
+// frame anyone sees is the finished one, where it stays. SDL_ShowWindow returns once the window
+// is mapped, so the pixels the core presents right after it are its first frame.
 #include <SDL.h>
 #include <langinfo.h>
 
@@ -21,15 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_core.h"
 #include "display/sdl/keys.h"
 #include "display/sdl/tone.h"
 
 namespace {
 
-struct ShownWindow {
-    DisplayWindow window = nullptr;
-    Framebuffer* framebuffer = nullptr;
+using display_core::Window;
+
+// What the driver keeps beside each window.
+struct SdlWindow final : display_core::DriverWindow {
     SDL_Window* sdl_window = nullptr;
     // Only where the window surface cannot show our pixels: the window drawn through a
     // renderer, from a texture of the framebuffer's size.
@@ -39,28 +41,21 @@ struct ShownWindow {
     int texture_height = 0;
     bool drawing_chosen = false; // before the window is first mapped
     Uint32 id = 0;
-    bool shown = false;  // as the subset sees it
-    bool mapped = false; // on the screen: from the first wait for input after it was shown
-    // Where the SDL window is and how big, as last set here or reported by SDL: tells our own
-    // changes, echoed back by SDL, from a person's.
+    // Where the SDL window is and how big (native), as last set here or reported by SDL: tells
+    // our own changes, echoed back by SDL, from a person's.
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 };
 
-// Process-wide, as SDL's video state is: the program's windows, in creation order.
-std::vector<ShownWindow> shown_windows;
-
-ShownWindow* find_window(DisplayWindow window) {
-    for (ShownWindow& shown : shown_windows)
-        if (shown.window == window) return &shown;
-    return nullptr;
+SdlWindow& sdl_of(const Window& window) {
+    return static_cast<SdlWindow&>(*window.driver);
 }
 
-ShownWindow* find_window(Uint32 id) {
-    for (ShownWindow& shown : shown_windows)
-        if (shown.id == id) return &shown;
+Window* find_window(Uint32 id) {
+    for (const std::unique_ptr<Window>& window : display_core::windows())
+        if (window->driver != nullptr && sdl_of(*window).id == id) return window.get();
     return nullptr;
 }
 
@@ -212,15 +207,15 @@ bool usable_surface(const SDL_Surface* surface) {
 // keeps it), nor on an 8-bit one; a surface of a palette would show nothing either. There the
 // window is drawn through a renderer instead. Where that fails too (8 bits), the program says
 // why and ends, rather than showing a black window.
-void choose_drawing(ShownWindow& shown) {
-    const SDL_Surface* surface = SDL_GetWindowSurface(shown.sdl_window);
+void choose_drawing(SdlWindow& sdl) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(sdl.sdl_window);
     if (usable_surface(surface)) return;
     std::string problem = surface == nullptr
                               ? std::string("SDL gives no window surface (") + SDL_GetError() + ")"
                               : std::string("the window surface is ") +
                                     SDL_GetPixelFormatName(surface->format->format);
-    shown.renderer = SDL_CreateRenderer(shown.sdl_window, -1, SDL_RENDERER_ACCELERATED);
-    if (shown.renderer == nullptr) {
+    sdl.renderer = SDL_CreateRenderer(sdl.sdl_window, -1, SDL_RENDERER_ACCELERATED);
+    if (sdl.renderer == nullptr) {
         problem = "cannot draw on this screen: " + problem + ", and no renderer starts (" +
                   SDL_GetError() + ")";
         fail_without_display(problem.c_str(), DisplayAdvice::true_colour);
@@ -229,8 +224,9 @@ void choose_drawing(ShownWindow& shown) {
 
 // Shows the framebuffer's changed area through the window's renderer: the texture takes the
 // area, and the whole texture is drawn, as a renderer presents whole frames.
-void present_through_renderer(ShownWindow& shown, const SDL_Rect& area) {
-    const Framebuffer& framebuffer = *shown.framebuffer;
+void present_through_renderer(Window& window, const SDL_Rect& area) {
+    SdlWindow& shown = sdl_of(window);
+    const Framebuffer& framebuffer = *window.framebuffer;
     SDL_Rect changed = area;
     if (shown.texture == nullptr || shown.texture_width != framebuffer.width ||
         shown.texture_height != framebuffer.height) {
@@ -253,31 +249,27 @@ void present_through_renderer(ShownWindow& shown, const SDL_Rect& area) {
     SDL_RenderPresent(shown.renderer);
 }
 
-void present_area(ShownWindow& shown, const DisplayRect& area) {
-    Framebuffer* framebuffer = shown.framebuffer;
-    if (!shown.mapped || framebuffer == nullptr || framebuffer->pixels.empty()) return;
+void present_area(Window& window, const DisplayRect& area) {
+    const SdlWindow& sdl = sdl_of(window);
+    Framebuffer* framebuffer = window.framebuffer;
     // A person can make the window larger than any framebuffer for a moment, until the subset
     // sets it back to the size it allows: no surface is asked for then, as SDL's surface of such
     // a window would take gigabytes and its size computation overflows.
     int window_width = 0;
     int window_height = 0;
-    SDL_GetWindowSize(shown.sdl_window, &window_width, &window_height);
+    SDL_GetWindowSize(sdl.sdl_window, &window_width, &window_height);
     if (window_width > Framebuffer::max_side || window_height > Framebuffer::max_side) return;
-    if (shown.renderer != nullptr) {
-        SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
-                      static_cast<int>(area.right - area.left),
-                      static_cast<int>(area.bottom - area.top)};
+    if (sdl.renderer != nullptr) {
+        SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
         const SDL_Rect whole{0, 0, framebuffer->width, framebuffer->height};
-        if (SDL_IntersectRect(&rect, &whole, &rect)) present_through_renderer(shown, rect);
+        if (SDL_IntersectRect(&rect, &whole, &rect)) present_through_renderer(window, rect);
         return;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(shown.sdl_window);
+    SDL_Surface* target = SDL_GetWindowSurface(sdl.sdl_window);
     if (target == nullptr) return;
-    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
-                  static_cast<int>(area.right - area.left),
-                  static_cast<int>(area.bottom - area.top)};
-    const SDL_Rect whole{0, 0, std::min(framebuffer->width, target->w),
-                         std::min(framebuffer->height, target->h)};
+    // The surface can still lag behind a framebuffer that just grew.
+    SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    const SDL_Rect whole{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&rect, &whole, &rect)) return;
     // The framebuffer's 0x00RRGGBB pixels are SDL's RGB888; the blit converts if the window
     // surface differs.
@@ -288,53 +280,36 @@ void present_area(ShownWindow& shown, const DisplayRect& area) {
     SDL_Rect destination = rect;
     SDL_BlitSurface(source, &rect, target, &destination);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(shown.sdl_window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(sdl.sdl_window, &rect, 1);
 }
 
-void present_all(ShownWindow& shown) {
-    if (shown.framebuffer == nullptr) return;
-    present_area(shown, DisplayRect{0, 0, shown.framebuffer->width, shown.framebuffer->height});
-}
-
-// The program is about to wait for input: the windows it has shown since it last waited are in
-// their places and painted, and go on the screen with their finished pixels. SDL_ShowWindow
-// returns once the window is mapped, so the pixels put right after it are its first frame.
-void map_shown_windows() {
-    for (ShownWindow& shown : shown_windows) {
-        if (!shown.shown || shown.mapped) continue;
-        // Before the window is mapped: a renderer may need SDL to make the window anew, and
-        // the window a person (or a test) has found must be the one that stays.
-        if (!shown.drawing_chosen) {
-            choose_drawing(shown);
-            shown.drawing_chosen = true;
-        }
-        SDL_ShowWindow(shown.sdl_window);
-        shown.mapped = true;
-        present_all(shown);
-    }
+void present_all(const Window& window) {
+    if (window.framebuffer == nullptr) return;
+    display_present(window.identity,
+                    DisplayRect{0, 0, window.framebuffer->width, window.framebuffer->height});
 }
 
 // A person (through the window manager) gave the window a new size or place: the subset
-// learns it as an event, and the backend keeps the new place so that the subset's answer
-// (display_window_moved) is not echoed back to SDL.
-void follow_window_manager(ShownWindow& shown, int x, int y, int width, int height) {
+// learns it as an event, and the driver keeps the new place so that the subset's answer
+// (place_window) is not echoed back to SDL.
+void follow_window_manager(Window& window, int x, int y, int width, int height) {
+    SdlWindow& sdl = sdl_of(window);
     DisplayEvent event;
-    event.kind = width != shown.width || height != shown.height ? InputKind::window_resized
-                                                                : InputKind::window_moved;
-    event.window = shown.window;
+    event.kind = width != sdl.width || height != sdl.height ? InputKind::window_resized
+                                                            : InputKind::window_moved;
     event.point = DisplayPoint{x, y};
     event.size = DisplaySize{width, height};
-    shown.x = x;
-    shown.y = y;
-    shown.width = width;
-    shown.height = height;
-    display_report(event);
+    sdl.x = x;
+    sdl.y = y;
+    sdl.width = width;
+    sdl.height = height;
+    display_core::report(&window, event);
 }
 
-DisplayEvent event_for(Uint32 window_id, InputKind kind) {
+// An event of `kind` for the window SDL names, with the modifiers held now.
+DisplayEvent event_of(InputKind kind) {
     DisplayEvent event;
     event.kind = kind;
-    if (ShownWindow* shown = find_window(window_id)) event.window = shown->window;
     event.modifiers = sdl_backend::modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
     return event;
 }
@@ -356,23 +331,24 @@ bool button_of(Uint8 sdl_button, InputButton* button) {
 }
 
 bool handle_window_event(const SDL_WindowEvent& window_event) {
-    ShownWindow* shown = find_window(window_event.windowID);
-    if (shown == nullptr) return false;
+    Window* window = find_window(window_event.windowID);
+    if (window == nullptr) return false;
+    const SdlWindow& sdl = sdl_of(*window);
     switch (window_event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        display_report(event_for(window_event.windowID, InputKind::close_request));
+        display_core::report(window, event_of(InputKind::close_request));
         return true;
     case SDL_WINDOWEVENT_EXPOSED:
-        present_all(*shown);
+        present_all(*window);
         return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (window_event.data1 == shown->width && window_event.data2 == shown->height) return false;
-        follow_window_manager(*shown, shown->x, shown->y, window_event.data1, window_event.data2);
+        if (window_event.data1 == sdl.width && window_event.data2 == sdl.height) return false;
+        follow_window_manager(*window, sdl.x, sdl.y, window_event.data1, window_event.data2);
         return true;
     case SDL_WINDOWEVENT_MOVED:
-        if (window_event.data1 == shown->x && window_event.data2 == shown->y) return false;
-        follow_window_manager(*shown, window_event.data1, window_event.data2, shown->width,
-                              shown->height);
+        if (window_event.data1 == sdl.x && window_event.data2 == sdl.y) return false;
+        follow_window_manager(*window, window_event.data1, window_event.data2, sdl.width,
+                              sdl.height);
         return true;
     default:
         return false;
@@ -383,23 +359,22 @@ bool handle_window_event(const SDL_WindowEvent& window_event) {
 bool handle_event(const SDL_Event& sdl_event) {
     switch (sdl_event.type) {
     case SDL_MOUSEMOTION: {
-        DisplayEvent event = event_for(sdl_event.motion.windowID, InputKind::mouse_move);
+        DisplayEvent event = event_of(InputKind::mouse_move);
         event.point = {sdl_event.motion.x, sdl_event.motion.y};
-        display_report(event);
+        display_core::report(find_window(sdl_event.motion.windowID), event);
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        DisplayEvent event = event_for(
-            sdl_event.button.windowID,
-            sdl_event.type == SDL_MOUSEBUTTONDOWN ? InputKind::button_down : InputKind::button_up);
+        DisplayEvent event = event_of(sdl_event.type == SDL_MOUSEBUTTONDOWN ? InputKind::button_down
+                                                                            : InputKind::button_up);
         if (!button_of(sdl_event.button.button, &event.button)) return false;
         event.point = {sdl_event.button.x, sdl_event.button.y};
-        display_report(event);
+        display_core::report(find_window(sdl_event.button.windowID), event);
         return true;
     }
     case SDL_MOUSEWHEEL: {
-        DisplayEvent event = event_for(sdl_event.wheel.windowID, InputKind::wheel);
+        DisplayEvent event = event_of(InputKind::wheel);
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
@@ -408,18 +383,17 @@ bool handle_event(const SDL_Event& sdl_event) {
                                                                               : sdl_event.wheel.y;
         event.wheel_delta = steps * 120;
         if (event.wheel_delta == 0) return false;
-        display_report(event);
+        display_core::report(find_window(sdl_event.wheel.windowID), event);
         return true;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         DisplayEvent event =
-            event_for(sdl_event.key.windowID,
-                      sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
+            event_of(sdl_event.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up);
         event.key = sdl_backend::display_key_of(sdl_event.key.keysym.sym);
         event.modifiers = sdl_backend::modifiers_of(sdl_event.key.keysym.mod);
         if (event.key == key_none) return false;
-        display_report(event);
+        display_core::report(find_window(sdl_event.key.windowID), event);
         return true;
     }
     case SDL_WINDOWEVENT:
@@ -427,10 +401,9 @@ bool handle_event(const SDL_Event& sdl_event) {
     case SDL_QUIT: {
         // A signal asked the program to end: close its windows as their close buttons would.
         bool delivered = false;
-        for (const ShownWindow& shown : shown_windows)
-            if (shown.shown) {
-                DisplayEvent event = event_for(shown.id, InputKind::close_request);
-                display_report(event);
+        for (const std::unique_ptr<Window>& window : display_core::windows())
+            if (window->shown) {
+                display_core::report(window.get(), event_of(InputKind::close_request));
                 delivered = true;
             }
         return delivered;
@@ -440,99 +413,102 @@ bool handle_event(const SDL_Event& sdl_event) {
     }
 }
 
-} // namespace
-
-DisplaySize display_screen_size() {
-    start_video();
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return DisplaySize{1920, 1080};
-    return DisplaySize{mode.w, mode.h};
-}
-
-void display_window_created(DisplayWindow window, Framebuffer* framebuffer, int screen_x,
-                            int screen_y) {
-    start_video();
-    ShownWindow shown;
-    shown.window = window;
-    shown.framebuffer = framebuffer;
-    shown.x = screen_x;
-    shown.y = screen_y;
-    shown.width = std::max(framebuffer != nullptr ? framebuffer->width : 0, 1);
-    shown.height = std::max(framebuffer != nullptr ? framebuffer->height : 0, 1);
-    shown.sdl_window = SDL_CreateWindow("", shown.x, shown.y, shown.width, shown.height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (shown.sdl_window == nullptr) fail_without_display(SDL_GetError());
-    shown.id = SDL_GetWindowID(shown.sdl_window);
-    // Window managers that honour the hint never make the window larger than a framebuffer can
-    // be; the subset sets back any size beyond its own limits.
-    SDL_SetWindowMaximumSize(shown.sdl_window, Framebuffer::max_side, Framebuffer::max_side);
-    shown_windows.push_back(shown);
-}
-
-void display_window_shown(DisplayWindow window, bool show) {
-    ShownWindow* shown = find_window(window);
-    if (shown == nullptr || shown->shown == show) return;
-    shown->shown = show;
-    if (!show && shown->mapped) {
-        shown->mapped = false;
-        SDL_HideWindow(shown->sdl_window);
+class SdlDriver final : public display_core::Driver {
+  public:
+    bool screen_size(DisplaySize* size) override {
+        start_video();
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+        *size = DisplaySize{mode.w, mode.h};
+        return true;
     }
-}
 
-void display_window_moved(DisplayWindow window, int screen_x, int screen_y, int width, int height) {
-    ShownWindow* shown = find_window(window);
-    if (shown == nullptr) return;
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (width != shown->width || height != shown->height) {
-        shown->width = width;
-        shown->height = height;
-        SDL_SetWindowSize(shown->sdl_window, width, height);
+    std::unique_ptr<display_core::DriverWindow> create_window(Window&,
+                                                              const DisplayRect& place) override {
+        start_video();
+        auto sdl = std::make_unique<SdlWindow>();
+        sdl->x = place.left;
+        sdl->y = place.top;
+        sdl->width = std::max(place.right - place.left, 1);
+        sdl->height = std::max(place.bottom - place.top, 1);
+        sdl->sdl_window = SDL_CreateWindow("", sdl->x, sdl->y, sdl->width, sdl->height,
+                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (sdl->sdl_window == nullptr) fail_without_display(SDL_GetError());
+        sdl->id = SDL_GetWindowID(sdl->sdl_window);
+        // Window managers that honour the hint never make the window larger than a framebuffer
+        // can be; the subset sets back any size beyond its own limits.
+        SDL_SetWindowMaximumSize(sdl->sdl_window, Framebuffer::max_side, Framebuffer::max_side);
+        return sdl;
     }
-    if (screen_x != shown->x || screen_y != shown->y) {
-        shown->x = screen_x;
-        shown->y = screen_y;
-        SDL_SetWindowPosition(shown->sdl_window, screen_x, screen_y);
+
+    void map_window(Window& window, bool mapped) override {
+        SdlWindow& sdl = sdl_of(window);
+        if (!mapped) {
+            SDL_HideWindow(sdl.sdl_window);
+            return;
+        }
+        // Before the window is first mapped: a renderer may need SDL to make the window anew,
+        // and the window a person (or a test) has found must be the one that stays.
+        if (!sdl.drawing_chosen) {
+            choose_drawing(sdl);
+            sdl.drawing_chosen = true;
+        }
+        SDL_ShowWindow(sdl.sdl_window);
     }
-}
 
-void display_window_titled(DisplayWindow window, const char* title) {
-    if (ShownWindow* shown = find_window(window))
-        SDL_SetWindowTitle(shown->sdl_window, title != nullptr ? title : "");
-}
+    void place_window(Window& window, const DisplayRect& place) override {
+        SdlWindow& sdl = sdl_of(window);
+        const int width = std::max(place.right - place.left, 1);
+        const int height = std::max(place.bottom - place.top, 1);
+        if (width != sdl.width || height != sdl.height) {
+            sdl.width = width;
+            sdl.height = height;
+            SDL_SetWindowSize(sdl.sdl_window, width, height);
+        }
+        if (place.left != sdl.x || place.top != sdl.y) {
+            sdl.x = place.left;
+            sdl.y = place.top;
+            SDL_SetWindowPosition(sdl.sdl_window, place.left, place.top);
+        }
+    }
 
-void display_window_destroyed(DisplayWindow window) {
-    ShownWindow* shown = find_window(window);
-    if (shown == nullptr) return;
-    if (shown->texture != nullptr) SDL_DestroyTexture(shown->texture);
-    if (shown->renderer != nullptr) SDL_DestroyRenderer(shown->renderer);
-    SDL_DestroyWindow(shown->sdl_window);
-    shown_windows.erase(shown_windows.begin() + (shown - shown_windows.data()));
-}
+    void title_window(Window& window, const char* title) override {
+        SDL_SetWindowTitle(sdl_of(window).sdl_window, title);
+    }
 
-void display_present(DisplayWindow window, const DisplayRect& area) {
-    if (ShownWindow* shown = find_window(window)) present_area(*shown, area);
-}
+    void destroy_window(Window& window) override {
+        SdlWindow& sdl = sdl_of(window);
+        if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
+        if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
+        SDL_DestroyWindow(sdl.sdl_window);
+    }
 
-bool display_wait_for_input(DisplayWait wait) {
-    start_video();
-    if (wait != DisplayWait::poll) map_shown_windows();
-    bool delivered = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        delivered = handle_event(event) || delivered;
-    // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
-    // window costs no processor time. Events that mean nothing to the program (focus, the
-    // pointer entering) do not end the wait.
-    while (wait == DisplayWait::block && !delivered) {
-        if (!SDL_WaitEvent(&event)) return false;
-        delivered = handle_event(event);
+    void present(Window& window, const DisplayRect& area) override { present_area(window, area); }
+
+    bool report_pending() override {
+        start_video();
+        bool delivered = false;
+        SDL_Event event;
         while (SDL_PollEvent(&event))
             delivered = handle_event(event) || delivered;
+        return delivered;
     }
-    return delivered;
-}
 
-void display_beep(uint32_t frequency, uint32_t duration) {
-    sdl_backend::play_tone(frequency, duration);
+    // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
+    // window costs no processor time; the event stays queued for report_pending. Events that
+    // mean nothing to the program (focus, the pointer entering) then do not end the wait.
+    display_core::Wake sleep() override {
+        return SDL_WaitEvent(nullptr) ? display_core::Wake::look : display_core::Wake::never;
+    }
+
+    void beep(uint32_t frequency, uint32_t duration) override {
+        sdl_backend::play_tone(frequency, duration);
+    }
+};
+
+} // namespace
+
+display_core::Driver& display_core::driver() {
+    static SdlDriver instance;
+    return instance;
 }

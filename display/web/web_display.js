@@ -1,26 +1,18 @@
 // The page side of the web display backend (web_display.cpp), run before the program starts:
 // the #screen element that holds the windows' canvases, the queue of mouse events the program
-// takes when it looks for input, the Web Audio beep, and `window.tirrel`, what the page's tests
-// read: the beeps asked for and when the program went idle.
+// takes when it looks for input, the sleep of a program waiting for input, and the Web Audio
+// beep. Module.tirrelWeb is what the backend's calls into the page share.
 (function () {
   const screen = document.getElementById('screen') || document.body;
-  const hooks = window.tirrel = {
-    beeps: [],          // {frequency, duration} of every Beep, oldest first
-    presents: 0,        // rectangles copied to canvases
-    idleAt: [],         // performance.now() of each time the program began to wait for input
-    downAt: 0,          // event time of the latest button press queued
-    inputAt: 0,         // event time of the latest button event queued
-  };
   let audio = null;
   const web = Module.tirrelWeb = {
     screen: screen,
     canvases: new Map(),
     queue: [],
     wake: null,
-    waiting: false,
-    presented: function () { hooks.presents++; },
+    // The program waits for input with nothing queued: resolves when an event is queued.
+    sleep: () => new Promise(resolve => { web.wake = resolve; }),
     beep: function (frequency, duration) {
-      hooks.beeps.push({frequency: frequency, duration: duration});
       try {
         audio = audio || new AudioContext();
         const oscillator = audio.createOscillator();
@@ -33,7 +25,6 @@
       }
     },
   };
-  web.noteWait = () => hooks.idleAt.push(performance.now());
 
   // kind: 0 move, 1 button down, 2 button up; the point is in the canvas's pixels, or in the
   // screen element's for a point off every canvas (window 0).
@@ -47,8 +38,6 @@
     const last = web.queue[web.queue.length - 1];
     if (kind === 0 && last && last[0] === 0) web.queue.pop(); // moves coalesce
     web.queue.push([kind, id, x, y, event.button]);
-    if (kind === 1) hooks.downAt = event.timeStamp;
-    if (kind !== 0) hooks.inputAt = event.timeStamp;
     if (web.wake) {
       const wake = web.wake;
       web.wake = null;

@@ -1,9 +1,10 @@
 // The game's page in Chromium, used as a person uses it: the first screenshot equals the Linux
 // build's first frame pixel for pixel; a click on cell (10, 10) is answered as on Linux; "New
 // Game", "10х10", "The strong opponent" chosen with the mouse give the 10 x 10 board; a game
-// played to a five shows the red five and asks for the beep; an idle page takes no processor
+// played to a five shows the red five and plays the beep; an idle page takes no processor
 // time; and nothing is written to the console as an error. What the page must show comes from
-// the Linux build itself (reference_frame, on the headless display).
+// the Linux build itself (reference_frame, on the headless display). The page carries nothing
+// for its tests: what they watch is set up by the test before the page's script runs (watch).
 //
 // It also prints the page's figures: load to the first full board, click to reply, and the
 // size of the program, gzipped.
@@ -117,6 +118,79 @@ function cellPixels(image, places, x, y) {
 const isBlue = ([r, g, b]) => b > 160 && r < 90 && g < 90;
 const isRed = ([r, g, b]) => r > 160 && g < 90 && b < 90;
 const isDark = ([r, g, b]) => r < 80 && g < 80 && b < 80;
+const pageBackground = Buffer.from([0x3a, 0x6e, 0xa5]); // tirrel.html's body
+
+// Run in the page before its own script (page.evaluateOnNewDocument): window.tirrel records the
+// tones the page plays (from its Web Audio calls), when the program began each wait for input
+// (the page side's sleep), and the event times of the latest button press and button event.
+function watch() {
+  const watched = window.tirrel = {beeps: [], idleAt: [], downAt: 0, inputAt: 0};
+  document.addEventListener('mousedown', event => {
+    watched.downAt = event.timeStamp;
+    watched.inputAt = event.timeStamp;
+  }, true);
+  document.addEventListener('mouseup', event => { watched.inputAt = event.timeStamp; }, true);
+
+  // The program's JavaScript takes an existing Module object; its page side sets tirrelWeb
+  // (and the program's start copies Module's fields back onto it: the same object again).
+  let web;
+  window.Module = {};
+  Object.defineProperty(window.Module, 'tirrelWeb', {
+    configurable: true,
+    enumerable: true,
+    get: () => web,
+    set: value => {
+      if (value === web) return;
+      web = value;
+      const sleep = value.sleep;
+      value.sleep = (...args) => {
+        watched.idleAt.push(performance.now());
+        return sleep(...args);
+      };
+    },
+  });
+
+  // A tone is an oscillator stopped `duration` ms after the context's time when it starts.
+  // The time is read once per task here, so that the page's two reads of it agree even when
+  // the audio clock ticks between them.
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    get currentTime() {
+      if (this.timeOfTask === undefined) {
+        this.timeOfTask = super.currentTime;
+        queueMicrotask(() => { this.timeOfTask = undefined; });
+      }
+      return this.timeOfTask;
+    }
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const stop = oscillator.stop.bind(oscillator);
+      oscillator.stop = when => {
+        watched.beeps.push({frequency: oscillator.frequency.value,
+                            duration: Math.round((when - this.currentTime) * 1000)});
+        stop(when);
+      };
+      return oscillator;
+    }
+  };
+}
+
+// The pixels of `image` in the area `clip` of the page ({x, y, width, height}, relative to the
+// game canvas's top left) that are neither the canvas showing `frame` nor the page's background.
+function strayPixels(image, clip, frame) {
+  const found = [];
+  for (let y = 0; y < clip.height && found.length < 5; y++) {
+    for (let x = 0; x < clip.width && found.length < 5; x++) {
+      const [px, py] = [clip.x + x, clip.y + y];
+      const shown = image.pixels.subarray((y * image.width + x) * 3, (y * image.width + x) * 3 + 3);
+      const onCanvas = px >= 0 && py >= 0 && px < frame.width && py < frame.height;
+      const expected = onCanvas ? frame.pixels.subarray((py * frame.width + px) * 3, (py * frame.width + px) * 3 + 3)
+                                : pageBackground;
+      if (!shown.equals(expected)) found.push(`(${px}, ${py}): ${shown.toString('hex')}, not ${expected.toString('hex')}`);
+    }
+  }
+  return found.join('; ');
+}
 
 async function main() {
   const [pageFolder, referenceProgram, fiveScript] = process.argv.slice(2);
@@ -137,6 +211,7 @@ async function main() {
   try {
     const page = await watchedPage(browser, errors);
     await page.setViewport({width: 1280, height: 1024, deviceScaleFactor: 1});
+    await page.evaluateOnNewDocument(watch);
 
     const idleCount = () => page.evaluate(() => window.tirrel.idleAt.length);
     // Waits until the program has taken the latest input and waits for more.
@@ -190,12 +265,19 @@ async function main() {
       window.tirrel.idleAt.find(at => at > window.tirrel.inputAt) - window.tirrel.downAt);
     figures.push(`click to reply (press to the reply painted and the program waiting again): ${reply.toFixed(1)} ms`);
 
-    // "New Game", "10х10", "The strong opponent" with the mouse: the 10 x 10 board.
+    // "New Game", "10х10", "The strong opponent" with the mouse: the 10 x 10 board. The
+    // drop-downs opened inside the larger window; where it and they were, the page now shows
+    // only the smaller window and its own background: no menu stayed open.
     for (const [x, y] of places.menu['2']) await clickAt(x, y);
     const tenByTen = await same('after "New Game", "10х10", "The strong opponent"', expected.menu);
     check(tenByTen.width < expected.first.frame.width, 'the board did not get smaller');
-    check(await page.$$eval('#screen canvas', all => all.filter(c => c.style.display !== 'none').length) === 1,
-          'a menu stayed on the page');
+    const {box} = await gameCanvas();
+    const [menuRight, menuBottom] = places.menu['2'].reduce(([r, b], [x, y]) => [Math.max(r, x + 1), Math.max(b, y + 1)],
+                                                            [expected.first.frame.width, expected.first.frame.height]);
+    const area = {x: 0, y: 0, width: menuRight, height: menuBottom};
+    const around = readPng(await page.screenshot({type: 'png', clip: {...area, x: box.x, y: box.y}}));
+    const stray = strayPixels(around, area, expected.menu.frame);
+    check(stray === '', `a menu stayed on the page: ${stray}`);
 
     // A fresh page, a game to a five: the red five and the beep.
     await open();
@@ -208,7 +290,7 @@ async function main() {
     const expectedBeeps = [...fs.readFileSync(fiveScript.replace(/\.replay$/, '.expected'), 'utf8')
                                .matchAll(/^BEEP (\d+) (\d+)$/gm)].map(m => ({frequency: Number(m[1]), duration: Number(m[2])}));
     check(expectedBeeps.length > 0 && JSON.stringify(beeps) === JSON.stringify(expectedBeeps),
-          `the page asked for the beeps ${JSON.stringify(beeps)}, not ${JSON.stringify(expectedBeeps)}`);
+          `the page played the beeps ${JSON.stringify(beeps)}, not ${JSON.stringify(expectedBeeps)}`);
 
     // Idle: no processor time over 5 s.
     const session = await page.target().createCDPSession();

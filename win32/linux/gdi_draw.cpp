@@ -129,10 +129,10 @@ void draw_line(DeviceContextState& state, font::Face& face, int x, int y, const 
     if (state.background_mode == OPAQUE) {
         RECT area;
         IntersectRect(&area, &box, &clip);
-        fill(framebuffer, area, rgb_of_colorref(state.background_colour));
+        fill(framebuffer, area, pixel_of_bgr(state.background_colour));
         note_drawn(state, area);
     }
-    const uint32_t rgb = rgb_of_colorref(state.text_colour);
+    const uint32_t rgb = pixel_of_bgr(state.text_colour);
     font::draw_text(face, framebuffer, x, y, line.text, rgb, clip.left, clip.top, clip.right,
                     clip.bottom);
     const RECT inked{x - 2, y, x + line.width + 2, y + height + 2};
@@ -220,7 +220,7 @@ int WINAPI FillRect(HDC device_context, const RECT* rect, HBRUSH brush) {
     const RECT clip = gdi::clip_of(*state);
     RECT area;
     IntersectRect(&area, &wanted, &clip);
-    gdi::fill(*state->target.framebuffer, area, rgb_of_colorref(colour));
+    gdi::fill(*state->target.framebuffer, area, pixel_of_bgr(colour));
     gdi::note_drawn(*state, area);
     return 1;
 }

@@ -59,7 +59,7 @@ void draw_label(Framebuffer& framebuffer, std::string_view text, RECT rect, UINT
     HDC device_context = gdi_create_device_context(
         DeviceContextTarget{&framebuffer, {0, 0}, {0, 0, framebuffer.width, framebuffer.height}});
     SetBkMode(device_context, TRANSPARENT);
-    SetTextColor(device_context, colorref_of_rgb(rgb));
+    SetTextColor(device_context, bgr_of_pixel(rgb));
     DrawTextA(device_context, text.data(), static_cast<int>(text.size()), &rect,
               text_format | alignment);
     gdi_release_device_context(device_context);

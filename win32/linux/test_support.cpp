@@ -120,7 +120,7 @@ uint32_t read_pixel(HWND window, int x, int y) {
     if (x < 0 || y < 0 || fx >= client.right || fy >= client.bottom || fx < 0 || fy < 0 ||
         fx >= framebuffer->width || fy >= framebuffer->height)
         return 0xFFFFFFFFu;
-    return colorref_of_rgb(framebuffer->row(fy)[fx]);
+    return bgr_of_pixel(framebuffer->row(fy)[fx]);
 }
 
 std::vector<BeepRecord> take_beeps() {

@@ -167,7 +167,7 @@ TEST_F(Core, DisplayKeysBecomeVirtualKeys) {
             DisplayEvent event;
             event.kind = kind;
             event.window = platform::display_window_of(top);
-            event.key = key;
+            event.key = static_cast<DisplayKey>(key);
             display_report(event);
         }
     };
