@@ -14,28 +14,18 @@ TEST(SdlScale, ChosenFromTheFirstSettingThatCounts) {
         bool refused;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, 1, false},
-        {"2", "3", "288", 2, false},
-        {"4", nullptr, nullptr, 4, false},
-        {"1", "2", nullptr, 1, false},
-        {nullptr, "2", "96", 2, false},
-        {nullptr, "9", nullptr, 4, false},
+        {nullptr, nullptr, nullptr, 1, false}, {"2", "3", "288", 2, false},
+        {"4", nullptr, nullptr, 4, false},     {"1", "2", nullptr, 1, false},
+        {nullptr, "2", "96", 2, false},        {nullptr, "9", nullptr, 4, false},
         {nullptr, "0", "192", 2, false},   // no use as a scale: the resolution counts
         {nullptr, "1.5", "192", 2, false}, // no whole number
-        {nullptr, "", "192", 2, false},
-        {nullptr, nullptr, "96", 1, false},
-        {nullptr, nullptr, "191.9", 1, false},
-        {nullptr, nullptr, "192", 2, false},
-        {nullptr, nullptr, "200.5", 2, false},
-        {nullptr, nullptr, "480", 4, false},
-        {nullptr, nullptr, "72", 1, false},
-        {nullptr, nullptr, "lots", 1, false},
-        {"0", nullptr, nullptr, 1, true},
-        {"5", nullptr, nullptr, 1, true},
-        {"-1", nullptr, nullptr, 1, true},
-        {"2x", nullptr, nullptr, 1, true},
-        {"", "2", nullptr, 1, true},
-        {"99999999999999999999", nullptr, nullptr, 1, true},
+        {nullptr, "", "192", 2, false},        {nullptr, nullptr, "96", 1, false},
+        {nullptr, nullptr, "191.9", 1, false}, {nullptr, nullptr, "192", 2, false},
+        {nullptr, nullptr, "200.5", 2, false}, {nullptr, nullptr, "480", 4, false},
+        {nullptr, nullptr, "72", 1, false},    {nullptr, nullptr, "lots", 1, false},
+        {"0", nullptr, nullptr, 1, true},      {"5", nullptr, nullptr, 1, true},
+        {"-1", nullptr, nullptr, 1, true},     {"2x", nullptr, nullptr, 1, true},
+        {"", "2", nullptr, 1, true},           {"99999999999999999999", nullptr, nullptr, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
