@@ -3,6 +3,7 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "game/window/game_window.h"
 #include "toolkit/toolkit.h"
 
 namespace {
