@@ -165,7 +165,8 @@ BOOL PeekMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT r
         remember(*message);
         return TRUE;
     }
-    if (next_input_message(filter, minimum, maximum, remove, message)) {
+    if (next_input_message(filter, minimum, maximum, remove ? Removal::remove : Removal::leave,
+                           message)) {
         remember(*message);
         return TRUE;
     }
