@@ -38,6 +38,7 @@ void Tirrel::NEWGAME() {
         toggle ^= 1;
     }
 
+    // The height is taken from the columns too: every board is square.
     move_and_size_window(GAME_WINDOW, keep_value, keep_value, board::window_width(MAX_X),
                          board::window_height(MAX_X));
     BUILT_MAX = MAX_X;
