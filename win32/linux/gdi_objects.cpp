@@ -27,7 +27,7 @@ struct Object {
 
 // One table per process, as GDI objects are per process on Windows.
 struct Table {
-    platform::HandleTable<Object> objects;
+    subset::HandleTable<Object> objects;
     HGDIOBJ stock[DC_BRUSH + 1]{};
     HBRUSH system_brushes[COLOR_MENUBAR + 1]{};
 };
@@ -38,7 +38,7 @@ Table& table() {
 }
 
 Object* find(const void* handle, ObjectKind kind) {
-    return table().objects.find(platform::handle_value(handle), kind);
+    return table().objects.find(subset::handle_value(handle), kind);
 }
 
 // Makes a new object; returns its handle, or null when the table is full.
@@ -51,7 +51,7 @@ void* make(ObjectKind kind, const Object& contents) {
 }
 
 void release(const void* handle) {
-    table().objects.remove(platform::handle_value(handle));
+    table().objects.remove(subset::handle_value(handle));
 }
 
 HBRUSH make_brush(COLORREF colour, Lifetime lifetime) {

@@ -13,7 +13,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 struct QueuedInput {
@@ -382,9 +382,9 @@ void unread_input_event(const InputEvent& event) {
     input().events.push_front(stamped(event));
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 void platform_push_input(const InputEvent& event) {
     input().events.push_back(stamped(event));

@@ -17,9 +17,9 @@
 namespace menu {
 namespace {
 
-using platform::handle_value;
-using platform::HandleKind;
-using platform::HandleTable;
+using subset::handle_value;
+using subset::HandleKind;
+using subset::HandleTable;
 
 // One table per process: menus are process objects, used from the one user-interface thread.
 HandleTable<Menu>& table() {

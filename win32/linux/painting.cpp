@@ -13,7 +13,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 RECT client_area_of(const Window& window) {
@@ -161,9 +161,9 @@ void present_pending() {
     }
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 namespace {
 

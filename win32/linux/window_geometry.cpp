@@ -10,7 +10,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Window coordinates add and subtract as Windows' 32-bit integers do: a sum beyond 32 bits
@@ -160,9 +160,9 @@ RECT visible_client_rect_in_framebuffer(HWND handle) {
     return visible;
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Window* window = find_window(handle);

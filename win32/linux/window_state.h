@@ -13,7 +13,7 @@
 #include "win32/linux/sibling_list.h"
 #include "win32/win32_api.h"
 
-namespace platform {
+namespace subset {
 
 // SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
 // moved or changed size with these flags in WINDOWPOS, as Windows does (they are not public).
@@ -165,4 +165,4 @@ inline HWND hwnd_of(uint32_t value) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
 
-} // namespace platform
+} // namespace subset
