@@ -1,16 +1,8 @@
-// The game engine alone: one computer move, its evaluation and the five-in-a-row check, with
-// the toolkit's calls reduced to nothing so that only the game's own work is timed.
+// The game engine alone: one computer move, its evaluation and the five-in-a-row check, on
+// no window (the rules' own, whose calls do nothing) so that only the game's own work is timed.
 #include "bench/positions.h"
-#include "game/rules/window_calls.h"
 
 #include <benchmark/benchmark.h>
-
-// The engine's calls outside itself, as no-ops.
-void apply_gadget_colours(int32_t, uint32_t, uint32_t, int32_t) {}
-int32_t write_gadget_text(int32_t, const std::string&) {
-    return 1;
-}
-void sound_five_beep() {}
 
 namespace {
 

@@ -85,56 +85,90 @@ void set_class_background(HWND window, uint32_t colour) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
+namespace {
+
+// One request to colour a window: the colours and which of them change.
+struct ColourRequest {
+    HWND window;
+    uint32_t background;
+    uint32_t text;
+    int32_t kind;
+    bool sets_background() const { return kind == colour_background || kind == colour_both; }
+    bool sets_text() const { return kind == colour_text || kind == colour_both; }
+};
+
+struct ClassColouring {
+    const char* class_name;
+    // Passes the colours on as the class takes them; returns the class's colour code.
+    int32_t (*apply)(const ColourRequest& request);
+};
+
+// How each class that keeps colours of its own is told them.
+constexpr ClassColouring class_colourings[] = {
+    {"RichEdit20A",
+     [](const ColourRequest& r) -> int32_t {
+         // Both colours: the text colour first, then the background.
+         if (r.sets_text()) rich_edit_text_colour(r.window, r.text);
+         if (r.sets_background()) send(r.window, EM_SETBKGNDCOLOR, 0, r.background);
+         return class_colour_self;
+     }},
+    {"tooltips_class32",
+     [](const ColourRequest& r) -> int32_t {
+         if (r.sets_background()) send(r.window, TTM_SETTIPBKCOLOR, r.background, 0);
+         if (r.sets_text()) send(r.window, TTM_SETTIPTEXTCOLOR, r.text, 0);
+         return class_colour_self;
+     }},
+    {"ComboBox",
+     [](const ColourRequest& r) -> int32_t {
+         set_drop_list_colours(r.background, r.text);
+         return class_colour_combo_box;
+     }},
+    {"SysTreeView32",
+     [](const ColourRequest& r) -> int32_t {
+         if (r.sets_background()) send(r.window, TVM_SETBKCOLOR, 0, r.background);
+         if (r.sets_text()) send(r.window, TVM_SETTEXTCOLOR, 0, r.text);
+         return class_colour_self;
+     }},
+    {"SysListView32",
+     [](const ColourRequest& r) -> int32_t {
+         list_view_colours(r.window, r.background, r.text, r.kind);
+         return class_colour_self;
+     }},
+    {"ScrollBar",
+     [](const ColourRequest& r) -> int32_t {
+         set_drop_list_colours(r.background, r.text);
+         return class_colour_scroll_bar;
+     }},
+    {"msctls_progress32",
+     [](const ColourRequest& r) -> int32_t {
+         if (r.sets_background()) send(r.window, PBM_SETBKCOLOR, 0, r.background);
+         if (r.sets_text()) send(r.window, PBM_SETBARCOLOR, 0, r.text);
+         return class_colour_plain;
+     }},
+    {"msctls_statusbar32",
+     [](const ColourRequest& r) -> int32_t {
+         send(r.window, SB_SETBKCOLOR, 0, r.background);
+         return class_colour_plain;
+     }},
+    {"Static",
+     [](const ColourRequest& r) -> int32_t {
+         InvalidateRect(r.window, nullptr, TRUE);
+         return class_colour_plain;
+     }},
+    {"ExplorerGadget",
+     [](const ColourRequest& r) -> int32_t {
+         list_view_colours(inner_window_of(r.window), r.background, r.text, r.kind);
+         return class_colour_compound;
+     }},
+};
+
+} // namespace
+
 int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int32_t kind) {
     const std::string name = class_name_of(window);
-    const bool sets_background = kind == colour_background || kind == colour_both;
-    const bool sets_text = kind == colour_text || kind == colour_both;
-
-    if (name == "RichEdit20A") {
-        // Both colours: the text colour first, then the background.
-        if (sets_text) rich_edit_text_colour(window, text);
-        if (sets_background) send(window, EM_SETBKGNDCOLOR, 0, background);
-        return class_colour_self;
-    }
-    if (name == "tooltips_class32") {
-        if (sets_background) send(window, TTM_SETTIPBKCOLOR, background, 0);
-        if (sets_text) send(window, TTM_SETTIPTEXTCOLOR, text, 0);
-        return class_colour_self;
-    }
-    if (name == "ComboBox") {
-        set_drop_list_colours(background, text);
-        return class_colour_combo_box;
-    }
-    if (name == "SysTreeView32") {
-        if (sets_background) send(window, TVM_SETBKCOLOR, 0, background);
-        if (sets_text) send(window, TVM_SETTEXTCOLOR, 0, text);
-        return class_colour_self;
-    }
-    if (name == "SysListView32") {
-        list_view_colours(window, background, text, kind);
-        return class_colour_self;
-    }
-    if (name == "ScrollBar") {
-        set_drop_list_colours(background, text);
-        return class_colour_scroll_bar;
-    }
-    if (name == "msctls_progress32") {
-        if (sets_background) send(window, PBM_SETBKCOLOR, 0, background);
-        if (sets_text) send(window, PBM_SETBARCOLOR, 0, text);
-        return class_colour_plain;
-    }
-    if (name == "msctls_statusbar32") {
-        send(window, SB_SETBKCOLOR, 0, background);
-        return class_colour_plain;
-    }
-    if (name == "Static") {
-        InvalidateRect(window, nullptr, TRUE);
-        return class_colour_plain;
-    }
-    if (name == "ExplorerGadget") {
-        list_view_colours(inner_window_of(window), background, text, kind);
-        return class_colour_compound;
-    }
+    for (const ClassColouring& colouring : class_colourings)
+        if (name == colouring.class_name)
+            return colouring.apply(ColourRequest{window, background, text, kind});
     // Top-level windows of the toolkit and containers take the background as class brush.
     if (name.compare(0, 11, "CLASSCLASS_") == 0 || name.compare(0, 9, "Container") == 0) {
         set_class_background(window, background);

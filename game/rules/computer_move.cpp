@@ -10,13 +10,14 @@ void Tirrel::II() {
     if (!choice) return; // no free cell
     const board::Cell move = *choice;
 
+    const WindowCalls& window = window_calls();
     BOARD[move.x][move.y] = board::computer_side;
-    apply_gadget_colours(board::gadget_of(LAST_X, LAST_Y, MAX_X), 0, board::plain_text,
-                         colour_text);
+    window.apply_gadget_colours(board::gadget_of(LAST_X, LAST_Y, MAX_X), 0, board::plain_text,
+                                colour_text);
     LAST_X = move.x;
     LAST_Y = move.y;
     const int32_t gadget = board::gadget_of(move.x, move.y, MAX_X);
-    write_gadget_text(gadget, "O");
-    apply_gadget_colours(gadget, 0, board::last_move_text, colour_text);
-    if (END_ANALYZE() == 1) sound_five_beep();
+    window.write_gadget_text(gadget, "O");
+    window.apply_gadget_colours(gadget, 0, board::last_move_text, colour_text);
+    if (END_ANALYZE() == 1) window.sound_five_beep();
 }

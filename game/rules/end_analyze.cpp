@@ -43,7 +43,7 @@ int32_t Tirrel::END_ANALYZE() {
             for (const Direction& direction : directions) {
                 if (run_length(*this, x, y, direction) != 5) continue;
                 for (int32_t k = 0; k < 5; ++k) {
-                    apply_gadget_colours(
+                    window_calls().apply_gadget_colours(
                         board::gadget_of(x + k * direction.dx, y + k * direction.dy, MAX_X), 0,
                         board::five_text, colour_text);
                 }

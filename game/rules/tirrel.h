@@ -29,6 +29,3 @@ struct Tirrel {
     TIRREL_EXPORT int32_t CALCULATE(int32_t side, int32_t x, int32_t y);
     TIRREL_EXPORT void II();
 };
-
-// The game's top-level window, set once when the window opens.
-extern HWND GAME_WINDOW;

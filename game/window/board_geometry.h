@@ -18,13 +18,13 @@ constexpr int32_t cell_top(int32_t y) {
     return y * cell_size + origin_top;
 }
 
-// The window's outer size for a board whose last index is max_x: frame, caption and menu
-// bar take 40 across and 95 down beside the cells.
+// The window's outer size for a board whose last column is max_x and last row max_y: frame,
+// caption and menu bar take 40 across and 95 down beside the cells.
 constexpr int32_t window_width(int32_t max_x) {
     return max_x * cell_size + 40;
 }
-constexpr int32_t window_height(int32_t max_x) {
-    return max_x * cell_size + 95;
+constexpr int32_t window_height(int32_t max_y) {
+    return max_y * cell_size + 95;
 }
 
 } // namespace board

@@ -1,11 +1,13 @@
 // The game window and the game loop: the window with its board and menu, then one event
 // after another until the window is closed.
+#include "game/window/game_window.h"
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
-// Beside the toolkit, so that the rules' declarations are checked against the toolkit's.
-#include "game/rules/window_calls.h"
 #include "toolkit/toolkit.h"
+
+// The one game window; the game keeps no other window handle.
+HWND GAME_WINDOW = nullptr;
 
 namespace {
 
@@ -80,6 +82,8 @@ void menu_choice(Tirrel& game, int32_t identifier) {
 } // namespace
 
 void Tirrel::GUI() {
+    // The one place the rules are wired to the real window.
+    set_window_calls(toolkit_window);
     MAX_X = 19;
     MAX_Y = 19;
     GAME_WINDOW = open_top_window(window_title, 10, 10, board::window_width(MAX_X),

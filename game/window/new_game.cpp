@@ -3,6 +3,7 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "game/window/game_window.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -37,6 +38,7 @@ void Tirrel::NEWGAME() {
         toggle ^= 1;
     }
 
+    // The height is taken from the columns too: every board is square.
     move_and_size_window(GAME_WINDOW, keep_value, keep_value, board::window_width(MAX_X),
                          board::window_height(MAX_X));
     BUILT_MAX = MAX_X;

@@ -25,7 +25,7 @@
 namespace {
 
 bool write_frame(HWND window, const char* path) {
-    const Framebuffer* frame = platform::framebuffer_of(window);
+    const Framebuffer* frame = subset::framebuffer_of(window);
     if (frame == nullptr) return false;
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << frame->width << " " << frame->height << "\n255\n";
@@ -39,7 +39,7 @@ bool write_frame(HWND window, const char* path) {
 
 // The places to click, as JSON, in the coordinates of `window`'s framebuffer.
 std::string places(HWND window) {
-    const POINT origin = platform::framebuffer_origin_on_screen(window);
+    const POINT origin = subset::framebuffer_origin_on_screen(window);
     POINT client{0, 0};
     ClientToScreen(window, &client);
     char title[256] = {};

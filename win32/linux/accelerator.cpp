@@ -7,7 +7,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 struct AcceleratorTable {
@@ -27,9 +27,9 @@ bool modifiers_match(BYTE flags, uint32_t modifiers) {
 }
 
 } // namespace
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 HACCEL CreateAcceleratorTableA(LPACCEL entries, int count) {
     if (!entries || count <= 0) {

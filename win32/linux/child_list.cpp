@@ -5,7 +5,7 @@
 
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // The squares a range of pixels (inclusive) spans.
@@ -138,4 +138,4 @@ void ChildList::unplace(Window& child) {
     place = GridPlace{};
 }
 
-} // namespace platform
+} // namespace subset

@@ -8,7 +8,7 @@
 
 #include "win32/linux/sibling_list.h"
 
-namespace platform {
+namespace subset {
 
 struct Window;
 
@@ -81,4 +81,4 @@ class ChildList : private SiblingList<Window> {
     std::vector<Window*> wide_;
 };
 
-} // namespace platform
+} // namespace subset

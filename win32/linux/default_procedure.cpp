@@ -8,7 +8,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 constexpr int caption_button_width = 45;
@@ -115,9 +115,9 @@ void calculate_client(const Window& window, RECT* rect) {
 }
 
 } // namespace
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = find_window(handle);

@@ -4,7 +4,7 @@
 // message pump, as on Windows), its frame staying as it was.
 #include "win32/linux/window_internal.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 struct KeyName {
@@ -107,4 +107,4 @@ void connect_display_input() {
     display_set_input_sink(take_display_event);
 }
 
-} // namespace platform
+} // namespace subset

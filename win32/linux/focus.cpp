@@ -6,7 +6,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Focus and activation of the one user-interface thread.
@@ -65,9 +65,9 @@ void forget_window_focus(HWND window) {
     }
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 HWND GetFocus(void) {
     return live(state().focus);

@@ -27,7 +27,7 @@ struct Object {
 
 // One table per process, as GDI objects are per process on Windows.
 struct Table {
-    platform::HandleTable<Object> objects;
+    subset::HandleTable<Object> objects;
     HGDIOBJ stock[DC_BRUSH + 1]{};
     HBRUSH system_brushes[COLOR_MENUBAR + 1]{};
 };
@@ -38,30 +38,33 @@ Table& table() {
 }
 
 Object* find(const void* handle, ObjectKind kind) {
-    return table().objects.find(platform::handle_value(handle), kind);
+    return table().objects.find(subset::handle_value(handle), kind);
 }
 
 // Makes a new object; returns its handle, or null when the table is full.
+// Whether DeleteObject may delete the object: stock objects and system-colour brushes stay.
+enum class Lifetime { deletable, permanent };
+
 void* make(ObjectKind kind, const Object& contents) {
     const uint32_t value = table().objects.insert(kind, std::make_unique<Object>(contents));
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
 }
 
 void release(const void* handle) {
-    table().objects.remove(platform::handle_value(handle));
+    table().objects.remove(subset::handle_value(handle));
 }
 
-HBRUSH make_brush(COLORREF colour, bool permanent) {
+HBRUSH make_brush(COLORREF colour, Lifetime lifetime) {
     Object contents;
     contents.colour = colour & 0x00FFFFFF;
-    contents.permanent = permanent;
+    contents.permanent = lifetime == Lifetime::permanent;
     return static_cast<HBRUSH>(make(ObjectKind::brush, contents));
 }
 
-HFONT make_font(const font::FaceKey& key, bool permanent) {
+HFONT make_font(const font::FaceKey& key, Lifetime lifetime) {
     Object contents;
     contents.face = key;
-    contents.permanent = permanent;
+    contents.permanent = lifetime == Lifetime::permanent;
     return static_cast<HFONT>(make(ObjectKind::font, contents));
 }
 
@@ -194,7 +197,7 @@ bool gdi_brush_colour(HBRUSH brush, COLORREF* colour) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
-    return gdi::make_brush(colour, false);
+    return gdi::make_brush(colour, gdi::Lifetime::deletable);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
@@ -212,22 +215,22 @@ HGDIOBJ WINAPI GetStockObject(int object) {
     if (stock != nullptr) return stock;
     switch (object) {
     case WHITE_BRUSH:
-        stock = gdi::make_brush(RGB(255, 255, 255), true);
+        stock = gdi::make_brush(RGB(255, 255, 255), gdi::Lifetime::permanent);
         break;
     case LTGRAY_BRUSH:
-        stock = gdi::make_brush(RGB(192, 192, 192), true);
+        stock = gdi::make_brush(RGB(192, 192, 192), gdi::Lifetime::permanent);
         break;
     case GRAY_BRUSH:
-        stock = gdi::make_brush(RGB(128, 128, 128), true);
+        stock = gdi::make_brush(RGB(128, 128, 128), gdi::Lifetime::permanent);
         break;
     case DKGRAY_BRUSH:
-        stock = gdi::make_brush(RGB(64, 64, 64), true);
+        stock = gdi::make_brush(RGB(64, 64, 64), gdi::Lifetime::permanent);
         break;
     case BLACK_BRUSH:
-        stock = gdi::make_brush(RGB(0, 0, 0), true);
+        stock = gdi::make_brush(RGB(0, 0, 0), gdi::Lifetime::permanent);
         break;
     case DC_BRUSH:
-        stock = gdi::make_brush(RGB(255, 255, 255), true);
+        stock = gdi::make_brush(RGB(255, 255, 255), gdi::Lifetime::permanent);
         break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
@@ -236,7 +239,7 @@ HGDIOBJ WINAPI GetStockObject(int object) {
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT:
     case DEFAULT_GUI_FONT:
-        stock = gdi::make_font(font::FaceKey{gdi::default_pixel_size}, true);
+        stock = gdi::make_font(font::FaceKey{gdi::default_pixel_size}, gdi::Lifetime::permanent);
         break;
     default:
         // FIXME: NULL_BRUSH (HOLLOW_BRUSH), the stock pens and the default palette give NULL
@@ -261,7 +264,7 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* logical_font) {
     key.bold = logical_font->lfWeight >= FW_SEMIBOLD;
     key.italic = logical_font->lfItalic != 0;
     key.underline = logical_font->lfUnderline != 0;
-    return gdi::make_font(key, false);
+    return gdi::make_font(key, gdi::Lifetime::deletable);
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
@@ -295,7 +298,8 @@ DWORD WINAPI GetSysColor(int index) {
 HBRUSH WINAPI GetSysColorBrush(int index) {
     if (!gdi::is_system_colour(index)) return nullptr;
     HBRUSH& brush = gdi::table().system_brushes[index];
-    if (brush == nullptr) brush = gdi::make_brush(gdi::system_colours[index], true);
+    if (brush == nullptr)
+        brush = gdi::make_brush(gdi::system_colours[index], gdi::Lifetime::permanent);
     return brush;
 }
 

@@ -11,7 +11,7 @@
 namespace gdi {
 
 // GDI objects are kinds of the subset's one handle table.
-using ObjectKind = platform::HandleKind;
+using ObjectKind = subset::HandleKind;
 
 struct DeviceContextState {
     DeviceContextTarget target;

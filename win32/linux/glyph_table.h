@@ -1,5 +1,5 @@
-// The glyphs of the browser build, drawn at build time by glyph_table_generator.cpp from the
-// desktop build's own glyph source, so that text in the browser has the desktop's pixels.
+// The glyphs every Linux and browser build draws its text with, drawn at build time by
+// glyph_table_generator.cpp from DejaVu Sans, so that no program needs a font when it runs.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace subset {
 
 // What a handle names. A handle of one kind is never taken for an object of another.
 enum class HandleKind : uint32_t {
@@ -134,4 +134,4 @@ template <typename Object> class HandleTable {
     size_t count_ = 0;
 };
 
-} // namespace platform
+} // namespace subset

@@ -13,7 +13,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 struct QueuedInput {
@@ -82,7 +82,17 @@ HWND descend(HWND handle, POINT point, int* hit) {
     return handle;
 }
 
-UINT button_message(InputButton button, bool client, int step) {
+// Where on the window a button event lands, and what it is; a button's messages follow its
+// press in this order.
+enum class Area { non_client, client };
+enum class ButtonStep : UINT { down = 0, up = 1, double_click = 2 };
+
+Area area_of(bool client) {
+    return client ? Area::client : Area::non_client;
+}
+
+UINT button_message(InputButton button, Area area, ButtonStep step) {
+    const bool client = area == Area::client;
     UINT base = 0;
     switch (button) {
     case InputButton::left:
@@ -95,7 +105,7 @@ UINT button_message(InputButton button, bool client, int step) {
         base = client ? WM_MBUTTONDOWN : WM_NCMBUTTONDOWN;
         break;
     }
-    return base + static_cast<UINT>(step); // 0 down, 1 up, 2 double click
+    return base + static_cast<UINT>(step);
 }
 
 WPARAM button_bit(InputButton button) {
@@ -219,9 +229,11 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
         state.last_press_point = point;
         state.last_press_was_double = twice;
         state.buttons |= button_bit(event.button);
-        number = button_message(event.button, client, twice ? 2 : 0);
+        number = button_message(event.button, area_of(client),
+                                twice ? ButtonStep::double_click : ButtonStep::down);
         wParam = client ? key_state() : static_cast<WPARAM>(hit);
-        notify_parents_of_press(target, button_message(event.button, true, 0), point);
+        notify_parents_of_press(
+            target, button_message(event.button, Area::client, ButtonStep::down), point);
         if (!peek_window(target)) return false;
         HWND top = top_level_of(target);
         LRESULT activation = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
@@ -238,7 +250,7 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
     }
     case InputKind::button_up:
         state.buttons &= ~button_bit(event.button);
-        number = button_message(event.button, client, 1);
+        number = button_message(event.button, area_of(client), ButtonStep::up);
         wParam = client ? key_state() : static_cast<WPARAM>(hit);
         break;
     case InputKind::wheel:
@@ -302,7 +314,7 @@ void drop_input_of(HWND window) {
     });
 }
 
-bool next_input_message(HWND filter, UINT minimum, UINT maximum, bool remove, MSG* message) {
+bool next_input_message(HWND filter, UINT minimum, UINT maximum, Removal removal, MSG* message) {
     InputState& state = input();
     if (state.converting) return false;
     while (!state.events.empty()) {
@@ -327,7 +339,7 @@ bool next_input_message(HWND filter, UINT minimum, UINT maximum, bool remove, MS
         }
         if (!message_matches(head.message, filter, minimum, maximum)) return false;
         *message = head.message;
-        if (remove) state.events.pop_front();
+        if (removal == Removal::remove) state.events.pop_front();
         return true;
     }
     return false;
@@ -370,9 +382,9 @@ void unread_input_event(const InputEvent& event) {
     input().events.push_front(stamped(event));
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 void platform_push_input(const InputEvent& event) {
     input().events.push_back(stamped(event));

@@ -17,9 +17,9 @@
 namespace menu {
 namespace {
 
-using platform::handle_value;
-using platform::HandleKind;
-using platform::HandleTable;
+using subset::handle_value;
+using subset::HandleKind;
+using subset::HandleTable;
 
 // One table per process: menus are process objects, used from the one user-interface thread.
 HandleTable<Menu>& table() {
@@ -27,9 +27,11 @@ HandleTable<Menu>& table() {
     return menus;
 }
 
-HMENU make(bool is_bar) {
+enum class MenuKind { popup, bar };
+
+HMENU make(MenuKind kind) {
     auto menu = std::make_unique<Menu>();
-    menu->is_bar = is_bar;
+    menu->is_bar = kind == MenuKind::bar;
     const uint32_t value = table().insert(HandleKind::menu, std::move(menu));
     return reinterpret_cast<HMENU>(static_cast<uintptr_t>(value));
 }
@@ -116,10 +118,10 @@ bool menu_is_valid(HMENU menu) {
 }
 
 HMENU WINAPI CreateMenu(void) {
-    return menu::make(true);
+    return menu::make(menu::MenuKind::bar);
 }
 HMENU WINAPI CreatePopupMenu(void) {
-    return menu::make(false);
+    return menu::make(menu::MenuKind::popup);
 }
 
 BOOL WINAPI IsMenu(HMENU menu) {

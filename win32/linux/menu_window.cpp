@@ -11,31 +11,30 @@
 namespace {
 
 void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
-    const HWND owner = platform::top_level_of(window);
+    const HWND owner = subset::top_level_of(window);
     const HMENU bar = GetMenu(owner);
-    if (owner == nullptr || !menu_is_valid(bar) || platform::framebuffer_of(owner) == nullptr)
-        return;
+    if (owner == nullptr || !menu_is_valid(bar) || subset::framebuffer_of(owner) == nullptr) return;
 
     MenuSessionHost host;
     host.window = owner;
     host.bar = bar;
-    host.bar_rect = platform::menu_bar_rect(owner);
-    host.framebuffer = [owner] { return platform::framebuffer_of(owner); };
+    host.bar_rect = subset::menu_bar_rect(owner);
+    host.framebuffer = [owner] { return subset::framebuffer_of(owner); };
     // The session reads the queue as PeekMessageA would, so each event it takes, and its end,
     // count as looking at the queue: a wait for new messages then does not wake for the
     // command the session posted (nor for input the session consumed).
     host.next_input = [](InputEvent* event) {
-        platform::present_pending();
-        const bool taken = platform::take_input_event(event, platform::InputWait::block);
-        platform::note_queue_looked();
+        subset::present_pending();
+        const bool taken = subset::take_input_event(event, subset::InputWait::block);
+        subset::note_queue_looked();
         return taken;
     };
-    host.give_back = [](const InputEvent& event) { platform::unread_input_event(event); };
+    host.give_back = [](const InputEvent& event) { subset::unread_input_event(event); };
     host.owner_point = [owner](const InputEvent& event, POINT* point) {
         if (event.window != nullptr) return false; // over another window of the program
-        const Framebuffer* framebuffer = platform::framebuffer_of(owner);
+        const Framebuffer* framebuffer = subset::framebuffer_of(owner);
         if (framebuffer == nullptr) return false;
-        *point = platform::screen_to_framebuffer(owner, event.point);
+        *point = subset::screen_to_framebuffer(owner, event.point);
         return point->x >= 0 && point->y >= 0 && point->x < framebuffer->width &&
                point->y < framebuffer->height;
     };
@@ -46,20 +45,20 @@ void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
         PostMessageA(owner, message, wParam, lParam);
     };
     host.present = [owner](const RECT& area) {
-        platform::mark_presented_area(owner, area);
-        platform::present_pending();
+        subset::mark_presented_area(owner, area);
+        subset::present_pending();
     };
     run_menu_session(host, start, start_point);
-    platform::note_queue_looked();
+    subset::note_queue_looked();
 }
 
 } // namespace
 
 void menu_track_bar_click(HWND window, POINT screen_point) {
-    const HWND owner = platform::top_level_of(window);
+    const HWND owner = subset::top_level_of(window);
     if (owner == nullptr) return;
     run_on_window(owner, MenuSessionStart::mouse,
-                  platform::screen_to_framebuffer(owner, screen_point));
+                  subset::screen_to_framebuffer(owner, screen_point));
 }
 
 void menu_track_keyboard(HWND window, uint32_t /*virtual_key*/) {
@@ -67,14 +66,14 @@ void menu_track_keyboard(HWND window, uint32_t /*virtual_key*/) {
 }
 
 bool menu_item_screen_rect(HWND window, HMENU menu, uint32_t position, RECT* screen_rect) {
-    const HWND owner = platform::top_level_of(window);
+    const HWND owner = subset::top_level_of(window);
     const HMENU bar = GetMenu(owner);
-    const Framebuffer* framebuffer = platform::framebuffer_of(owner);
+    const Framebuffer* framebuffer = subset::framebuffer_of(owner);
     if (owner == nullptr || framebuffer == nullptr || !menu_is_valid(bar) || !menu_is_valid(menu) ||
         screen_rect == nullptr) {
         return false;
     }
-    const RECT bar_rect = platform::menu_bar_rect(owner);
+    const RECT bar_rect = subset::menu_bar_rect(owner);
     RECT found{0, 0, 0, 0};
     if (menu == bar) {
         const std::vector<RECT> headings = menu::lay_out_bar(bar, bar_rect);
@@ -86,9 +85,9 @@ bool menu_item_screen_rect(HWND window, HMENU menu, uint32_t position, RECT* scr
         if (path.empty() || position >= path.back().items.size()) return false;
         found = path.back().items[position];
     }
-    const POINT top_left = platform::framebuffer_to_screen(owner, POINT{found.left, found.top});
+    const POINT top_left = subset::framebuffer_to_screen(owner, POINT{found.left, found.top});
     const POINT bottom_right =
-        platform::framebuffer_to_screen(owner, POINT{found.right, found.bottom});
+        subset::framebuffer_to_screen(owner, POINT{found.right, found.bottom});
     *screen_rect = RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
     return true;
 }

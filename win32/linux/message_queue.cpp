@@ -17,7 +17,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 struct Queue {
@@ -115,9 +115,9 @@ bool message_matches(const MSG& message, HWND filter, UINT minimum, UINT maximum
     return message.hwnd == filter || IsChild(filter, message.hwnd);
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = find_window(handle);
@@ -165,7 +165,8 @@ BOOL PeekMessageA(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT r
         remember(*message);
         return TRUE;
     }
-    if (next_input_message(filter, minimum, maximum, remove, message)) {
+    if (next_input_message(filter, minimum, maximum, remove ? Removal::remove : Removal::leave,
+                           message)) {
         remember(*message);
         return TRUE;
     }

@@ -13,7 +13,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 RECT client_area_of(const Window& window) {
@@ -89,7 +89,7 @@ HWND first_needing_paint(const Window& window, HWND filter) {
 
 } // namespace
 
-void invalidate_window(Window& window, const RECT* client_area, bool erase, bool children) {
+void invalidate_window(Window& window, const RECT* client_area, Erase erase, Reach reach) {
     RECT client = client_area_of(window);
     RECT area;
     if (client_area ? !IntersectRect(&area, client_area, &client) : IsRectEmpty(&client)) return;
@@ -99,9 +99,9 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
     else
         window.update_rect = area;
     window.needs_paint = true;
-    window.needs_erase = window.needs_erase || erase;
+    window.needs_erase = window.needs_erase || erase == Erase::background;
     note_queue_change(QS_PAINT);
-    if (!children || window.children.empty()) return;
+    if (reach == Reach::window_only || window.children.empty()) return;
     const auto invalidate_child = [&](Window& child) {
         if (!(child.style & WS_VISIBLE)) return;
         // A child beside the area has nothing to repaint: skipped here, since a parent's area
@@ -112,7 +112,7 @@ void invalidate_window(Window& window, const RECT* client_area, bool erase, bool
             return;
         RECT child_area{area.left - covers.left, area.top - covers.top, area.right - covers.left,
                         area.bottom - covers.top};
-        invalidate_window(child, &child_area, erase, true);
+        invalidate_window(child, &child_area, erase, Reach::with_children);
     };
     // Invalidating a window sends nothing, so the order in which the children are reached does
     // not matter.
@@ -161,20 +161,28 @@ void present_pending() {
     }
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
+
+namespace {
+
+Erase erase_of(bool erase) {
+    return erase ? Erase::background : Erase::keep_background;
+}
+
+} // namespace
 
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     if (handle == nullptr) {
         for (HWND top : top_level_windows())
             if (Window* window = peek_window(top))
-                invalidate_window(*window, nullptr, erase != FALSE, true);
+                invalidate_window(*window, nullptr, erase_of(erase != FALSE), Reach::with_children);
         return TRUE;
     }
     Window* window = find_window(handle);
     if (!window) return FALSE;
-    invalidate_window(*window, rect, erase != FALSE, true);
+    invalidate_window(*window, rect, erase_of(erase != FALSE), Reach::with_children);
     return TRUE;
 }
 
@@ -220,7 +228,8 @@ BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN, UINT flags) {
         Window* window = peek_window(target);
         if (!window) continue;
         if (flags & RDW_INVALIDATE)
-            invalidate_window(*window, rect, (flags & RDW_ERASE) != 0, !(flags & RDW_NOCHILDREN));
+            invalidate_window(*window, rect, erase_of((flags & RDW_ERASE) != 0),
+                              (flags & RDW_NOCHILDREN) ? Reach::window_only : Reach::with_children);
         if (flags & RDW_VALIDATE) ValidateRect(target, rect);
         if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(target);
     }

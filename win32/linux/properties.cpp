@@ -4,7 +4,7 @@
 
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 bool same_name(const std::string& stored, const char* name) {
@@ -33,9 +33,9 @@ Property* find_property(Window& window, LPCSTR name) {
 }
 
 } // namespace
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 BOOL SetPropA(HWND handle, LPCSTR name, HANDLE value) {
     Window* window = find_window(handle);

@@ -9,7 +9,7 @@
 
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 constexpr int arrow_size = 17;
@@ -180,9 +180,9 @@ LRESULT CALLBACK scroll_bar_procedure(HWND handle, UINT message, WPARAM wParam, 
     }
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 int GetScrollPos(HWND handle, int bar) {
     ScrollState* state = bar_of(handle, bar);

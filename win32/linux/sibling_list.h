@@ -12,7 +12,7 @@
 
 #include "win32/win32_api.h"
 
-namespace platform {
+namespace subset {
 
 template <typename Node> class SiblingList;
 
@@ -177,4 +177,4 @@ template <typename Node> class SiblingList {
     size_t size_ = 0;           // windows in the list
 };
 
-} // namespace platform
+} // namespace subset

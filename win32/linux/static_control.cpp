@@ -8,7 +8,7 @@
 
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 constexpr LRESULT static_dialog_code = 0x0100; // DLGC_STATIC
@@ -186,4 +186,4 @@ LRESULT CALLBACK static_procedure(HWND handle, UINT message, WPARAM wParam, LPAR
     }
 }
 
-} // namespace platform
+} // namespace subset

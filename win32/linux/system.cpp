@@ -11,7 +11,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Per thread, as on Windows.
@@ -33,9 +33,9 @@ void set_last_error(DWORD error) {
     last_error = error;
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 DWORD GetLastError(void) {
     return last_error;

@@ -38,11 +38,11 @@ InputButton button_of(MouseButton button) {
 bool mouse_event_at(HWND window, int x, int y, InputKind kind, MouseButton button) {
     POINT point{x, y};
     if (!ClientToScreen(window, &point)) return false;
-    HWND top = platform::top_level_of(window);
+    HWND top = subset::top_level_of(window);
     InputEvent event;
     event.kind = kind;
     event.window = top;
-    event.point = platform::screen_to_framebuffer(top, point);
+    event.point = subset::screen_to_framebuffer(top, point);
     event.button = button_of(button);
     inject(event);
     return true;
@@ -80,7 +80,7 @@ void click_screen(int x, int y) {
 }
 
 void key_press(HWND window, uint32_t virtual_key) {
-    HWND top = platform::top_level_of(window);
+    HWND top = subset::top_level_of(window);
     InputEvent event;
     event.kind = InputKind::key_down;
     event.window = top;
@@ -91,7 +91,7 @@ void key_press(HWND window, uint32_t virtual_key) {
 }
 
 void request_close(HWND top_level_window) {
-    HWND top = platform::top_level_of(top_level_window);
+    HWND top = subset::top_level_of(top_level_window);
     if (!top) return;
     InputEvent event;
     event.kind = InputKind::close_request;
@@ -111,10 +111,10 @@ bool menu_open() {
 }
 
 uint32_t read_pixel(HWND window, int x, int y) {
-    HWND top = platform::top_level_of(window);
-    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    HWND top = subset::top_level_of(window);
+    Framebuffer* framebuffer = subset::framebuffer_of(top);
     if (!framebuffer) return 0xFFFFFFFFu;
-    RECT client = platform::client_rect_in_framebuffer(window);
+    RECT client = subset::client_rect_in_framebuffer(window);
     int fx = client.left + x;
     int fy = client.top + y;
     if (x < 0 || y < 0 || fx >= client.right || fy >= client.bottom || fx < 0 || fy < 0 ||

@@ -13,7 +13,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Every window of the process (one user-interface thread), named by its handle.
@@ -132,9 +132,9 @@ HWND top_level_of(HWND handle) {
     return window ? handle : nullptr;
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Classes live as long as the process (windows point at them); unregistered ones stay
@@ -186,9 +186,9 @@ WindowClass* find_class(LPCSTR name_or_atom) {
     return nullptr;
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 ATOM RegisterClassExA(const WNDCLASSEXA* description) {
     ensure_built_in_classes();

@@ -10,7 +10,7 @@
 #include "win32/linux/window_internal.h"
 #include "win32/linux/window_state.h"
 
-namespace platform {
+namespace subset {
 namespace {
 
 // Window coordinates add and subtract as Windows' 32-bit integers do: a sum beyond 32 bits
@@ -33,7 +33,7 @@ void expose_parent_area(const Window& window) {
     Window* parent = peek_window(window.parent);
     if (!parent) return;
     RECT area = window.window_rect;
-    invalidate_window(*parent, &area, true, true);
+    invalidate_window(*parent, &area, Erase::background, Reach::with_children);
 }
 
 } // namespace
@@ -160,9 +160,9 @@ RECT visible_client_rect_in_framebuffer(HWND handle) {
     return visible;
 }
 
-} // namespace platform
+} // namespace subset
 
-using namespace platform;
+using namespace subset;
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Window* window = find_window(handle);
@@ -275,10 +275,32 @@ void place_among_siblings(Window& window, HWND insert_after) {
     }
 }
 
+// What changed of a top-level window that the display has to follow, as a set of flags.
+enum class DisplayChange : unsigned {
+    none = 0,
+    client_resized = 1,
+    client_moved = 2,
+    showing = 4,
+    hiding = 8,
+};
+
+constexpr DisplayChange operator|(DisplayChange a, DisplayChange b) {
+    return static_cast<DisplayChange>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+constexpr DisplayChange change_if(bool condition, DisplayChange change) {
+    return condition ? change : DisplayChange::none;
+}
+
+constexpr bool has(DisplayChange changes, DisplayChange change) {
+    return (static_cast<unsigned>(changes) & static_cast<unsigned>(change)) != 0;
+}
+
 // A top-level window's framebuffer follows its client area, and the display its place, its
 // size and whether it is shown.
-void show_on_display(Window& window, bool client_resized, bool client_moved, bool showing,
-                     bool hiding) {
+void show_on_display(Window& window, DisplayChange changes) {
+    const bool client_resized = has(changes, DisplayChange::client_resized);
+    const bool showing = has(changes, DisplayChange::showing);
     const HWND handle = window.handle;
     const RECT& client = window.client_rect;
     const int framebuffer_height = window.menu_bar_height + height_of(client);
@@ -286,11 +308,11 @@ void show_on_display(Window& window, bool client_resized, bool client_moved, boo
         window.framebuffer->height != framebuffer_height)
         window.framebuffer->resize(width_of(client), framebuffer_height);
     const POINT origin = framebuffer_origin_on_screen(handle);
-    if (client_resized || client_moved)
+    if (client_resized || has(changes, DisplayChange::client_moved))
         display_window_moved(display_window_of(handle), origin.x, origin.y,
                              window.framebuffer->width, window.framebuffer->height);
     if (showing) display_window_shown(display_window_of(handle), true);
-    if (hiding) display_window_shown(display_window_of(handle), false);
+    if (has(changes, DisplayChange::hiding)) display_window_shown(display_window_of(handle), false);
     if (client_resized || showing) paint_menu_bar(window);
 }
 
@@ -355,12 +377,16 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (hiding) window->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (!(flags & SWP_NOZORDER)) place_among_siblings(*window, insert_after);
     if (window->framebuffer) {
-        show_on_display(*window, client_resized || frame_changed, client_moved, showing, hiding);
+        show_on_display(*window,
+                        change_if(client_resized || frame_changed, DisplayChange::client_resized) |
+                            change_if(client_moved, DisplayChange::client_moved) |
+                            change_if(showing, DisplayChange::showing) |
+                            change_if(hiding, DisplayChange::hiding));
     }
     bool visible_now = is_visible_on_screen(*window);
     if (visible_now && (showing || ((client_resized || frame_changed) && !(flags & SWP_NOREDRAW)) ||
                         (window->parent && moved && !(flags & SWP_NOREDRAW)))) {
-        invalidate_window(*window, nullptr, true, true);
+        invalidate_window(*window, nullptr, Erase::background, Reach::with_children);
     }
     if (visible_now && window->framebuffer && client_moved && !client_resized && !showing) {
         // A top-level window that only moved keeps its pixels; they are shown at the new place.

@@ -8,7 +8,7 @@
 #include "win32/linux/input_event.h"
 #include "win32/win32_api.h"
 
-namespace platform {
+namespace subset {
 
 // A window as the display backend knows it, and back.
 inline DisplayWindow display_window_of(HWND window) {
@@ -86,4 +86,4 @@ void unread_input_event(const InputEvent& event);
 // statics skipped), with its hit-test code. None when no window of this program is there.
 HWND window_from_screen_point(POINT screen_point, int* hit_test_code);
 
-} // namespace platform
+} // namespace subset

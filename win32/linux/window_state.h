@@ -13,7 +13,7 @@
 #include "win32/linux/sibling_list.h"
 #include "win32/win32_api.h"
 
-namespace platform {
+namespace subset {
 
 // SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
 // moved or changed size with these flags in WINDOWPOS, as Windows does (they are not public).
@@ -125,7 +125,11 @@ MINMAXINFO ask_size_limits(HWND handle);
 void apply_size_limits(Window& window, WINDOWPOS& position);
 
 // Painting entry points used by windows and input.
-void invalidate_window(Window& window, const RECT* client_area, bool erase, bool children);
+// Whether the invalidated area is erased before it is painted, and whether the window's
+// children in the area are invalidated too.
+enum class Erase { keep_background, background };
+enum class Reach { window_only, with_children };
+void invalidate_window(Window& window, const RECT* client_area, Erase erase, Reach reach);
 void paint_menu_bar(Window& top_level);
 HWND window_needing_paint(HWND filter); // parents before children; null when none
 void forget_presented(HWND top_level);
@@ -141,7 +145,9 @@ void drop_input_of(HWND window);
 
 // The next input event turned into a message (hit testing and the messages sent on the way
 // happen here, once per event), if one matches the filter. Null filter: any window.
-bool next_input_message(HWND filter, UINT minimum, UINT maximum, bool remove, MSG* message);
+// Whether the message found is taken off the queue (PM_REMOVE) or left for the next look.
+enum class Removal { leave, remove };
+bool next_input_message(HWND filter, UINT minimum, UINT maximum, Removal removal, MSG* message);
 bool input_pending();
 uint32_t current_key_modifiers(); // input_shift | input_control | input_alt
 bool message_matches(const MSG& message, HWND filter, UINT minimum, UINT maximum);
@@ -159,4 +165,4 @@ inline HWND hwnd_of(uint32_t value) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
 
-} // namespace platform
+} // namespace subset

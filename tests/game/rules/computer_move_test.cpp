@@ -58,12 +58,15 @@ void literal_move(Tirrel& game) {
             }
         }
     }
+    const WindowCalls& window = window_calls();
     game.BOARD[move_x][move_y] = 2;
-    apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0, colour_text);
+    window.apply_gadget_colours(board::gadget_of(game.LAST_X, game.LAST_Y, game.MAX_X), 0, 0,
+                                colour_text);
     game.LAST_X = move_x;
     game.LAST_Y = move_y;
-    write_gadget_text(board::gadget_of(move_x, move_y, game.MAX_X), "O");
-    apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000, colour_text);
+    window.write_gadget_text(board::gadget_of(move_x, move_y, game.MAX_X), "O");
+    window.apply_gadget_colours(board::gadget_of(move_x, move_y, game.MAX_X), 0, 0xFF0000,
+                                colour_text);
     if (game.END_ANALYZE() == 1) engine_doubles::calls.push_back(engine_doubles::beep_call());
 }
 

@@ -1,4 +1,4 @@
-// Recording doubles of the window's calls the game's rules make (window_calls.h).
+// A recording window for the game's rules: every call they make of it (window_calls.h).
 #include "tests/game/rules/engine_doubles.h"
 
 #include "game/rules/window_calls.h"
@@ -8,6 +8,21 @@ namespace engine_doubles {
 std::vector<Call> calls;
 
 namespace {
+
+int32_t record_text(int32_t gadget, const std::string& text) {
+    calls.push_back({Call::Kind::text, gadget, 0, 0, 0, text});
+    return 1;
+}
+
+void record_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
+    calls.push_back({Call::Kind::colours, gadget, background, text, kind, {}});
+}
+
+void record_beep() {
+    calls.push_back(beep_call());
+}
+
+const WindowCalls recording_window = {record_text, record_colours, record_beep};
 
 std::vector<Call> of_kind(Call::Kind kind) {
     std::vector<Call> found;
@@ -20,6 +35,7 @@ std::vector<Call> of_kind(Call::Kind kind) {
 
 void reset() {
     calls.clear();
+    set_window_calls(recording_window);
 }
 
 int draws() {
@@ -36,18 +52,3 @@ int beeps() {
 }
 
 } // namespace engine_doubles
-
-using engine_doubles::Call;
-
-void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
-    engine_doubles::calls.push_back({Call::Kind::colours, gadget, background, text, kind, {}});
-}
-
-int32_t write_gadget_text(int32_t gadget, const std::string& text) {
-    engine_doubles::calls.push_back({Call::Kind::text, gadget, 0, 0, 0, text});
-    return 1;
-}
-
-void sound_five_beep() {
-    engine_doubles::calls.push_back(engine_doubles::beep_call());
-}

@@ -28,7 +28,7 @@ inline Call beep_call() {
 // Every call since the last reset, in order.
 extern std::vector<Call> calls;
 
-// Forgets the calls.
+// Forgets the calls and hands the rules the recording window.
 void reset();
 
 // With the scripted random source linked in (scripted_random.cpp): the values it returns

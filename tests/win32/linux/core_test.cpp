@@ -62,8 +62,8 @@ class Core : public ::testing::Test {
 };
 
 TEST(HandleTable, StaleAndInventedValuesAreRefused) {
-    using platform::HandleKind;
-    platform::HandleTable<int> table;
+    using subset::HandleKind;
+    subset::HandleTable<int> table;
     std::vector<uint32_t> values;
     for (int i = 0; i < 100; ++i)
         values.push_back(table.insert(HandleKind::window, std::make_unique<int>(i)));
@@ -82,7 +82,7 @@ TEST(HandleTable, StaleAndInventedValuesAreRefused) {
         EXPECT_EQ(table.find(value), nullptr);
     // Among the invented values: one that names a slot beyond those in use, and one with the
     // live value's low bits and more above them.
-    const uint32_t far_slot = live | (1u << (platform::handle_bits::slot_bits - 1));
+    const uint32_t far_slot = live | (1u << (subset::handle_bits::slot_bits - 1));
     for (uint32_t invented : {0u, 1u, 0x4000u, 0x7FFFu, 0xFFFFFFFFu, live + 1, far_slot})
         EXPECT_EQ(table.find(invented), nullptr);
     const auto wide = reinterpret_cast<const void*>(uintptr_t{live} | (uintptr_t{1} << 31));
@@ -92,23 +92,23 @@ TEST(HandleTable, StaleAndInventedValuesAreRefused) {
     EXPECT_EQ(*table.find(live), 7);
     EXPECT_EQ(table.find(live, HandleKind::menu), nullptr) << "a handle names one kind of object";
     const uint32_t other_kind =
-        (live & ~(7u << platform::handle_bits::kind_shift)) |
-        (static_cast<uint32_t>(HandleKind::brush) << platform::handle_bits::kind_shift);
+        (live & ~(7u << subset::handle_bits::kind_shift)) |
+        (static_cast<uint32_t>(HandleKind::brush) << subset::handle_bits::kind_shift);
     EXPECT_EQ(table.find(other_kind), nullptr) << "the same slot and generation under another kind";
 }
 
 // A freed slot comes back only after the others freed before it, so a value that went stale
 // a moment ago is not handed out again at once.
 TEST(HandleTable, FreedSlotsAreReusedOldestFirst) {
-    using platform::HandleKind;
-    platform::HandleTable<int> table;
+    using subset::HandleKind;
+    subset::HandleTable<int> table;
     std::vector<uint32_t> values;
-    const size_t count = platform::HandleTable<int>::reuse_after + 10;
+    const size_t count = subset::HandleTable<int>::reuse_after + 10;
     for (size_t i = 0; i < count; ++i)
         values.push_back(table.insert(HandleKind::font, std::make_unique<int>(0)));
     for (uint32_t value : values)
         table.remove(value);
-    const uint32_t slot_mask = platform::handle_bits::slot_mask;
+    const uint32_t slot_mask = subset::handle_bits::slot_mask;
     const uint32_t next = table.insert(HandleKind::font, std::make_unique<int>(1));
     EXPECT_EQ(next & slot_mask, values.front() & slot_mask) << "the oldest freed slot";
     EXPECT_NE(next, values.front()) << "under a new generation";
@@ -166,7 +166,7 @@ TEST_F(Core, DisplayKeysBecomeVirtualKeys) {
         for (InputKind kind : {InputKind::key_down, InputKind::key_up}) {
             DisplayEvent event;
             event.kind = kind;
-            event.window = platform::display_window_of(top);
+            event.window = subset::display_window_of(top);
             event.key = static_cast<DisplayKey>(key);
             display_report(event);
         }
@@ -200,15 +200,15 @@ TEST_F(Core, DisplayKeysBecomeVirtualKeys) {
 TEST_F(Core, TakesOnAPlaceOrSizeThePersonGaveTheWindow) {
     RECT outer;
     ASSERT_TRUE(GetWindowRect(top, &outer));
-    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    Framebuffer* framebuffer = subset::framebuffer_of(top);
     ASSERT_NE(framebuffer, nullptr);
     const int frame_width = (outer.right - outer.left) - framebuffer->width;
     const int frame_height = (outer.bottom - outer.top) - framebuffer->height;
-    const POINT origin = platform::framebuffer_origin_on_screen(top);
+    const POINT origin = subset::framebuffer_origin_on_screen(top);
 
     DisplayEvent resized;
     resized.kind = InputKind::window_resized;
-    resized.window = platform::display_window_of(top);
+    resized.window = subset::display_window_of(top);
     resized.point = DisplayPoint{origin.x, origin.y};
     resized.size = DisplaySize{320, 240};
     display_report(resized);
@@ -241,15 +241,15 @@ TEST_F(Core, ARestoreAfterAResizeBelowTheMinimumGivesTheWholeSizeBack) {
     RECT client;
     ASSERT_TRUE(GetWindowRect(top, &outer));
     ASSERT_TRUE(GetClientRect(top, &client));
-    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    Framebuffer* framebuffer = subset::framebuffer_of(top);
     ASSERT_NE(framebuffer, nullptr);
     const int width = framebuffer->width;
     const int height = framebuffer->height;
 
     DisplayEvent resized;
     resized.kind = InputKind::window_resized;
-    resized.window = platform::display_window_of(top);
-    const POINT origin = platform::framebuffer_origin_on_screen(top);
+    resized.window = subset::display_window_of(top);
+    const POINT origin = subset::framebuffer_origin_on_screen(top);
     resized.point = DisplayPoint{origin.x, origin.y};
     for (const DisplaySize size : {DisplaySize{1, 1}, DisplaySize{width, height}}) {
         resized.size = size;
@@ -270,7 +270,7 @@ TEST_F(Core, ARestoreAfterAResizeBelowTheMinimumGivesTheWholeSizeBack) {
 TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
     RECT client;
     GetClientRect(top, &client);
-    Framebuffer* framebuffer = platform::framebuffer_of(top);
+    Framebuffer* framebuffer = subset::framebuffer_of(top);
     ASSERT_NE(framebuffer, nullptr);
     EXPECT_EQ(framebuffer->width, client.right);
     EXPECT_EQ(framebuffer->height, client.bottom);
@@ -278,16 +278,16 @@ TEST_F(Core, FramebufferHoldsMenuBarAndClientArea) {
     AppendMenuA(bar, MF_STRING, 1, "Game");
     ASSERT_TRUE(SetMenu(top, bar));
     GetClientRect(top, &client);
-    RECT menu = platform::menu_bar_rect(top);
+    RECT menu = subset::menu_bar_rect(top);
     EXPECT_EQ(menu.bottom - menu.top, menu_bar_height);
     EXPECT_EQ(framebuffer->height, client.bottom + menu.bottom);
     // The client area starts below the bar, on screen and in the framebuffer.
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
-    EXPECT_EQ(platform::screen_to_framebuffer(top, origin).y, menu.bottom);
+    EXPECT_EQ(subset::screen_to_framebuffer(top, origin).y, menu.bottom);
     HWND inner = child(top, "CoreTestWindow", 1, 30, 40, 100, 100, 0);
     HWND cell = child(inner, "static", 2, 5, 6, 20, 20, SS_NOTIFY);
-    RECT placed = platform::client_rect_in_framebuffer(cell);
+    RECT placed = subset::client_rect_in_framebuffer(cell);
     EXPECT_EQ(placed.left, 35);
     EXPECT_EQ(placed.top, menu.bottom + 46);
     EXPECT_EQ(placed.right - placed.left, 20);
@@ -351,7 +351,7 @@ TEST_F(Core, PressesTakenFromTheRawQueueBreakADoubleClick) {
     // A press the menu session takes comes between this one and the next.
     test_support::click(top, 100, 100);
     InputEvent event;
-    while (platform::take_input_event(&event, platform::InputWait::no_wait)) {
+    while (subset::take_input_event(&event, subset::InputWait::no_wait)) {
     }
     seen.clear();
     test_support::click(top, 100, 100);
@@ -381,7 +381,7 @@ TEST_F(Core, HeadlessWaitRunsTheIdleHandlerAndNeverHangs) {
     EXPECT_EQ(seen.front().message, static_cast<UINT>(WM_LBUTTONDOWN));
     test_support::set_idle_handler({});
     InputEvent event;
-    EXPECT_FALSE(platform::take_input_event(&event, platform::InputWait::block));
+    EXPECT_FALSE(subset::take_input_event(&event, subset::InputWait::block));
 }
 
 TEST_F(Core, DestroyedWindowsLeaveNoQueuedMessagesOrInput) {
@@ -391,7 +391,7 @@ TEST_F(Core, DestroyedWindowsLeaveNoQueuedMessagesOrInput) {
     DestroyWindow(top);
     MSG message;
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(platform::framebuffer_of(top), nullptr);
+    EXPECT_EQ(subset::framebuffer_of(top), nullptr);
 }
 
 } // namespace
