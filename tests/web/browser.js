@@ -8,7 +8,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-               '.wasm': 'application/wasm'};
+               '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png'};
 
 // Serves the files of `folders` ({url prefix: folder}) and nothing else; resolves to the
 // server's base URL.

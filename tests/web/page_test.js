@@ -6,7 +6,7 @@
 // the Linux build itself (reference_frame, on the headless display).
 //
 // It also prints the page's figures: load to the first full board, click to reply, and the
-// size of the program, gzipped.
+// size of its files, gzipped.
 //
 // Usage: node page_test.js <page folder> <reference_frame program> <script of a game to a five>
 'use strict';
@@ -151,10 +151,17 @@ async function main() {
   }
   check(errors.length === 0, `the browser's console has errors:\n${errors.join('\n')}`);
 
-  for (const name of ['tirrel.wasm', 'tirrel.js', 'tirrel.html']) {
+  // The files of the first board, then those the page adds to be installed and kept offline.
+  const sizes = {first: 0, all: 0};
+  for (const name of ['tirrel.wasm', 'tirrel.js', 'tirrel.html', 'manifest.json', 'service-worker.js',
+                      'icon-192.png', 'icon-512.png']) {
     const bytes = fs.readFileSync(path.join(pageFolder, name));
-    figures.push(`${name}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, {level: 9}).length} gzipped`);
+    const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
+    figures.push(`${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+    if (name.startsWith('tirrel.')) sizes.first += gzipped;
+    sizes.all += gzipped;
   }
+  figures.push(`the page's files for the first board: ${sizes.first} bytes gzipped; with all it keeps offline: ${sizes.all}`);
   for (const line of figures) console.log(`figure: ${line}`);
   console.log('ok the page');
 }
