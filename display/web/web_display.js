@@ -27,13 +27,15 @@
   };
 
   // kind: 0 move, 1 button down, 2 button up; the point is in the canvas's pixels, or in the
-  // screen element's for a point off every canvas (window 0).
+  // screen element's for a point off every canvas (window 0). The page may show the screen
+  // enlarged or reduced (its data-scale): points come back to the program's own pixels.
   function queue(kind, event) {
     const canvas = event.target instanceof HTMLCanvasElement && event.target.dataset.window
         ? event.target : null;
     const box = (canvas || screen).getBoundingClientRect();
-    const x = Math.floor(event.clientX - box.left);
-    const y = Math.floor(event.clientY - box.top);
+    const scale = canvas && box.width > 0 ? box.width / canvas.width : Number(screen.dataset.scale) || 1;
+    const x = Math.floor((event.clientX - box.left) / scale);
+    const y = Math.floor((event.clientY - box.top) / scale);
     const id = canvas ? Number(canvas.dataset.window) : 0;
     const last = web.queue[web.queue.length - 1];
     if (kind === 0 && last && last[0] === 0) web.queue.pop(); // moves coalesce

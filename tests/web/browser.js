@@ -8,7 +8,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-               '.wasm': 'application/wasm'};
+               '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png'};
 
 // Serves the files of `folders` ({url prefix: folder}) and nothing else; resolves to the
 // server's base URL.
@@ -56,8 +56,63 @@ async function watchedPage(browser, errors) {
   return page;
 }
 
+// Run in the page before its own script (page.evaluateOnNewDocument): window.tirrel records the
+// tones the page plays (from its Web Audio calls), when the program began each wait for input
+// (the page side's sleep), and the event times of the latest button press and button event.
+function watch() {
+  const watched = window.tirrel = {beeps: [], idleAt: [], downAt: 0, inputAt: 0};
+  document.addEventListener('mousedown', event => {
+    watched.downAt = event.timeStamp;
+    watched.inputAt = event.timeStamp;
+  }, true);
+  document.addEventListener('mouseup', event => { watched.inputAt = event.timeStamp; }, true);
+
+  // The program's JavaScript takes an existing Module object; its page side sets tirrelWeb
+  // (and the program's start copies Module's fields back onto it: the same object again).
+  let web;
+  window.Module = {};
+  Object.defineProperty(window.Module, 'tirrelWeb', {
+    configurable: true,
+    enumerable: true,
+    get: () => web,
+    set: value => {
+      if (value === web) return;
+      web = value;
+      const sleep = value.sleep;
+      value.sleep = (...args) => {
+        watched.idleAt.push(performance.now());
+        return sleep(...args);
+      };
+    },
+  });
+
+  // A tone is an oscillator stopped `duration` ms after the context's time when it starts.
+  // The time is read once per task here, so that the page's two reads of it agree even when
+  // the audio clock ticks between them.
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    get currentTime() {
+      if (this.timeOfTask === undefined) {
+        this.timeOfTask = super.currentTime;
+        queueMicrotask(() => { this.timeOfTask = undefined; });
+      }
+      return this.timeOfTask;
+    }
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const stop = oscillator.stop.bind(oscillator);
+      oscillator.stop = when => {
+        watched.beeps.push({frequency: oscillator.frequency.value,
+                            duration: Math.round((when - this.currentTime) * 1000)});
+        stop(when);
+      };
+      return oscillator;
+    }
+  };
+}
+
 function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-module.exports = {serve, launch, watchedPage, check};
+module.exports = {serve, launch, watchedPage, watch, check};

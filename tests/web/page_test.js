@@ -1,5 +1,5 @@
 // The game's page in Chromium, used as a person uses it: the first screenshot equals the Linux
-// build's first frame pixel for pixel; a click on cell (10, 10) is answered as on Linux; "New
+// build's first frame pixel for pixel, each pixel shown as a block of the page's whole scale; a click on cell (10, 10) is answered as on Linux; "New
 // Game", "10х10", "The strong opponent" chosen with the mouse give the 10 x 10 board; a game
 // played to a five shows the red five and plays the beep; an idle page takes no processor
 // time; and nothing is written to the console as an error. What the page must show comes from
@@ -7,99 +7,15 @@
 // for its tests: what they watch is set up by the test before the page's script runs (watch).
 //
 // It also prints the page's figures: load to the first full board, click to reply, and the
-// size of the program, gzipped.
+// size of its files, gzipped.
 //
 // Usage: node page_test.js <page folder> <reference_frame program> <script of a game to a five>
 'use strict';
-const childProcess = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, watchedPage, check} = require('./browser');
-
-// An RGB image: {width, height, pixels} with 3 bytes a pixel.
-function readPpm(bytes) {
-  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  check(header, 'reference frame: not a binary PPM file');
-  const width = Number(header[1]);
-  const height = Number(header[2]);
-  return {width, height, pixels: bytes.subarray(header[0].length, header[0].length + width * height * 3)};
-}
-
-// Decodes the PNG screenshots Chromium writes: 8 bits a channel, RGB or RGBA, not interlaced.
-function readPng(bytes) {
-  let offset = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const data = [];
-  while (offset < bytes.length) {
-    const length = bytes.readUInt32BE(offset);
-    const type = bytes.toString('latin1', offset + 4, offset + 8);
-    const body = bytes.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      check(body[8] === 8 && (body[9] === 2 || body[9] === 6) && body[12] === 0,
-            'screenshot: a PNG layout this test does not read');
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; x++) {
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
-      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const estimate = left + up - upLeft;
-        const a = Math.abs(estimate - left);
-        const b = Math.abs(estimate - up);
-        const c = Math.abs(estimate - upLeft);
-        predicted = a <= b && a <= c ? left : b <= c ? up : upLeft;
-      }
-      rows[y * stride + x] = (line[x] + predicted) & 0xff;
-    }
-  }
-  const pixels = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; i++) rows.copy(pixels, i * 3, i * channels, i * channels + 3);
-  return {width, height, pixels};
-}
-
-// The first pixels where two images differ, for the message; empty when they are equal.
-function differences(shown, expected) {
-  if (shown.width !== expected.width || shown.height !== expected.height)
-    return `the page shows ${shown.width} x ${shown.height} pixels, Linux ${expected.width} x ${expected.height}`;
-  const found = [];
-  for (let i = 0; i < shown.width * shown.height && found.length < 5; i++) {
-    const a = shown.pixels.subarray(i * 3, i * 3 + 3);
-    const b = expected.pixels.subarray(i * 3, i * 3 + 3);
-    if (!a.equals(b))
-      found.push(`(${i % shown.width}, ${Math.floor(i / shown.width)}): page ${a.toString('hex')}, Linux ${b.toString('hex')}`);
-  }
-  return found.join('; ');
-}
-
-// The Linux build's frame after `script`, and where to click.
-function reference(program, script) {
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tirrel-frame-')), 'frame.ppm');
-  const places = childProcess.execFileSync(program, [file], {input: script, encoding: 'utf8'});
-  const frame = readPpm(fs.readFileSync(file));
-  fs.rmSync(path.dirname(file), {recursive: true, force: true});
-  return {frame, places: JSON.parse(places)};
-}
+const {serve, launch, watchedPage, watch, check} = require('./browser');
+const {readPng, differences, reduced, reference} = require('./frames');
 
 // The pixels of one cell of the game's canvas.
 function cellPixels(image, places, x, y) {
@@ -119,61 +35,6 @@ const isBlue = ([r, g, b]) => b > 160 && r < 90 && g < 90;
 const isRed = ([r, g, b]) => r > 160 && g < 90 && b < 90;
 const isDark = ([r, g, b]) => r < 80 && g < 80 && b < 80;
 const pageBackground = Buffer.from([0x3a, 0x6e, 0xa5]); // tirrel.html's body
-
-// Run in the page before its own script (page.evaluateOnNewDocument): window.tirrel records the
-// tones the page plays (from its Web Audio calls), when the program began each wait for input
-// (the page side's sleep), and the event times of the latest button press and button event.
-function watch() {
-  const watched = window.tirrel = {beeps: [], idleAt: [], downAt: 0, inputAt: 0};
-  document.addEventListener('mousedown', event => {
-    watched.downAt = event.timeStamp;
-    watched.inputAt = event.timeStamp;
-  }, true);
-  document.addEventListener('mouseup', event => { watched.inputAt = event.timeStamp; }, true);
-
-  // The program's JavaScript takes an existing Module object; its page side sets tirrelWeb
-  // (and the program's start copies Module's fields back onto it: the same object again).
-  let web;
-  window.Module = {};
-  Object.defineProperty(window.Module, 'tirrelWeb', {
-    configurable: true,
-    enumerable: true,
-    get: () => web,
-    set: value => {
-      if (value === web) return;
-      web = value;
-      const sleep = value.sleep;
-      value.sleep = (...args) => {
-        watched.idleAt.push(performance.now());
-        return sleep(...args);
-      };
-    },
-  });
-
-  // A tone is an oscillator stopped `duration` ms after the context's time when it starts.
-  // The time is read once per task here, so that the page's two reads of it agree even when
-  // the audio clock ticks between them.
-  const Context = window.AudioContext;
-  window.AudioContext = class extends Context {
-    get currentTime() {
-      if (this.timeOfTask === undefined) {
-        this.timeOfTask = super.currentTime;
-        queueMicrotask(() => { this.timeOfTask = undefined; });
-      }
-      return this.timeOfTask;
-    }
-    createOscillator() {
-      const oscillator = super.createOscillator();
-      const stop = oscillator.stop.bind(oscillator);
-      oscillator.stop = when => {
-        watched.beeps.push({frequency: oscillator.frequency.value,
-                            duration: Math.round((when - this.currentTime) * 1000)});
-        stop(when);
-      };
-      return oscillator;
-    }
-  };
-}
 
 // The pixels of `image` in the area `clip` of the page ({x, y, width, height}, relative to the
 // game canvas's top left) that are neither the canvas showing `frame` nor the page's background.
@@ -221,19 +82,24 @@ async function main() {
       const handle = await page.$('#screen canvas');
       return {handle, box: await handle.boundingBox()};
     };
+    // The page shows the game's pixels enlarged by a whole number where that fits.
+    const shownScale = () => page.$eval('#screen', screen => Number(screen.dataset.scale));
     const screenshot = async () => {
       const {handle} = await gameCanvas();
       return readPng(await handle.screenshot({type: 'png'}));
     };
+    // The screenshot must be the Linux frame enlarged; it is returned in the game's pixels.
     const same = async (what, reference) => {
+      const scale = await shownScale();
       const shown = await screenshot();
-      const found = differences(shown, reference.frame);
+      const found = differences(shown, reference.frame, scale);
       check(found === '', `${what}: the page differs from the Linux build: ${found}`);
-      return shown;
+      return reduced(shown, scale);
     };
     const clickAt = async (x, y) => {
       const {box} = await gameCanvas(); // the screen's origin: every canvas is placed by it
-      await page.mouse.click(box.x + x, box.y + y);
+      const scale = await shownScale();
+      await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
       await settled();
     };
     const clickCell = (x, y) => clickAt(places.client[0] + places.cell.left + x * places.cell.size + 10,
@@ -312,10 +178,17 @@ async function main() {
   }
   check(errors.length === 0, `the browser's console has errors:\n${errors.join('\n')}`);
 
-  for (const name of ['tirrel.wasm', 'tirrel.js', 'tirrel.html']) {
+  // The files of the first board, then those the page adds to be installed and kept offline.
+  const sizes = {first: 0, all: 0};
+  for (const name of ['tirrel.wasm', 'tirrel.js', 'tirrel.html', 'manifest.json', 'service-worker.js',
+                      'icon-192.png']) {
     const bytes = fs.readFileSync(path.join(pageFolder, name));
-    figures.push(`${name}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, {level: 9}).length} gzipped`);
+    const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
+    figures.push(`${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+    if (name.startsWith('tirrel.')) sizes.first += gzipped;
+    sizes.all += gzipped;
   }
+  figures.push(`the page's files for the first board: ${sizes.first} bytes gzipped; with all it keeps offline: ${sizes.all}`);
   for (const line of figures) console.log(`figure: ${line}`);
   console.log('ok the page');
 }
