@@ -140,8 +140,14 @@ async function main() {
     const {box} = await gameCanvas();
     const [menuRight, menuBottom] = places.menu['2'].reduce(([r, b], [x, y]) => [Math.max(r, x + 1), Math.max(b, y + 1)],
                                                             [expected.first.frame.width, expected.first.frame.height]);
-    const area = {x: 0, y: 0, width: menuRight, height: menuBottom};
-    const around = readPng(await page.screenshot({type: 'png', clip: {...area, x: box.x, y: box.y}}));
+    // Looked at in the game's pixels, as far as the page's view reaches at its present scale.
+    const scale = await shownScale();
+    const view = page.viewport();
+    const area = {x: 0, y: 0,
+                  width: Math.min(menuRight, Math.floor((view.width - box.x) / scale)),
+                  height: Math.min(menuBottom, Math.floor((view.height - box.y) / scale))};
+    const around = reduced(readPng(await page.screenshot({
+      type: 'png', clip: {x: box.x, y: box.y, width: area.width * scale, height: area.height * scale}})), scale);
     const stray = strayPixels(around, area, expected.menu.frame);
     check(stray === '', `a menu stayed on the page: ${stray}`);
 
