@@ -182,6 +182,41 @@ TEST(ScaledDesktop, EveryFrameIsTheUnscaledOneEnlargedAndClicksLandWhereTheyShow
     }
 }
 
+// Screens whose window surface is not of the framebuffer's format (16 bits: the enlarged pixels
+// are converted) or that have none (30 bits: drawn through a renderer) show the first frame of
+// scale 1 enlarged too.
+class ScaledScreenDepth : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScaledScreenDepth, ShowsTheUnscaledFirstFrameEnlarged) {
+    constexpr int scale = 2;
+    XvfbServer server(1280, 1024, GetParam());
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    XClient client(server.display_name());
+    const std::string name = "depth-" + std::to_string(GetParam()) + "-scale-";
+    Image first;
+    {
+        Game game(server, client, name + "1", {{"TIRREL_SCALE", "1"}});
+        ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+        // A window goes on the screen painted: its first pixels are the first frame (whose
+        // colours the board's reading cannot tell at 16 bits).
+        first = wait_for_settled(client, game.window(), patience_ms,
+                                 [](const Image& image) { return !image.pixels.empty(); });
+        ASSERT_FALSE(first.pixels.empty()) << game.output();
+    }
+    Game game(server, client, name + "2", {{"TIRREL_SCALE", std::to_string(scale)}});
+    ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+    const Image wanted = enlarged(first, scale);
+    const Image shown = wait_for(client, game.window(), patience_ms,
+                                 [&](const Image& image) { return same_image(image, wanted); });
+    if (!same_image(shown, wanted)) shown.save_ppm(artifact_path(name + "2.ppm"));
+    EXPECT_TRUE(same_image(shown, wanted)) << "see " << name << "2.ppm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScaledScreenDepth, ::testing::Values(16, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Depth" + std::to_string(info.param);
+                         });
+
 // Where no scale is set, the desktop's: GDK_SCALE, else the X server's Xft.dpi resource (96 dots
 // per inch a step), else 1; TIRREL_SCALE overrides them. The window is that many times as large.
 TEST(ScaledDesktop, TheScaleComesFromTheSettingsThenTheServersResolution) {
