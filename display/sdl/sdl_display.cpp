@@ -213,17 +213,18 @@ void start_video() {
     started = true;
 }
 
-// The desktop's scale, chosen once. The X server's resolution counts only where the settings
-// leave the choice to it, and is read once SDL is connected: a server that resets when its last
-// client leaves must not reset as our short connection closes.
+// The desktop's scale, chosen once. The desktop's own settings count on an X desktop only: a
+// Wayland compositor enlarges the windows of programs that draw at scale 1 by itself. The X
+// server's resolution is read where GDK_SCALE leaves the choice to it, once SDL is connected:
+// a server that resets when its last client leaves must not reset as our connection closes.
 int desktop_scale() {
     static const int chosen = [] {
         const sdl_backend::ScaleChoice settings = scale_from_settings();
-        if (SDL_getenv("TIRREL_SCALE") != nullptr || settings.scale != sdl_backend::min_scale)
-            return settings.scale;
+        if (SDL_getenv("TIRREL_SCALE") != nullptr) return settings.scale;
         start_video();
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver == nullptr || std::strcmp(driver, "x11") != 0) return settings.scale;
+        if (driver == nullptr || std::strcmp(driver, "x11") != 0) return sdl_backend::min_scale;
+        if (settings.scale != sdl_backend::min_scale) return settings.scale;
         const std::string dpi = sdl_backend::read_xft_dpi();
         return sdl_backend::choose_scale(nullptr, SDL_getenv("GDK_SCALE"), dpi.c_str()).scale;
     }();
