@@ -238,7 +238,8 @@ TEST(ScaledDesktop, TheScaleComesFromTheSettingsThenTheServersResolution) {
          2},
     };
     // A screen on which the window of scale 3 fits whole.
-    XvfbServer server(2560, 1600);
+    constexpr int screen_width = 2560;
+    XvfbServer server(screen_width, 1600);
     ASSERT_TRUE(server.started()) << "Xvfb did not start";
     XClient client(server.display_name());
     std::optional<Rect> unscaled;
@@ -264,6 +265,8 @@ TEST(ScaledDesktop, TheScaleComesFromTheSettingsThenTheServersResolution) {
         }
         EXPECT_EQ(place.right - place.left, c.scale * (unscaled->right - unscaled->left));
         EXPECT_EQ(place.bottom - place.top, c.scale * (unscaled->bottom - unscaled->top));
+        // Centred across the screen, as at scale 1: within one enlarged pixel.
+        EXPECT_NEAR((place.left + place.right) / 2, screen_width / 2, c.scale);
     }
 }
 
