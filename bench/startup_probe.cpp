@@ -4,6 +4,8 @@
 // looks only when the program has drawn something.
 //
 // Usage: startup_probe PROGRAM [RUNS]
+// With TIRREL_SCALE set (it reaches the program too), the window's pixels are read back at the
+// game's own size, one from each enlarged block, and the click lands in the middle of one.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +45,26 @@ struct RunResult {
     double peak_mebibytes = -1;
 };
 
+// The scale the program is run at (TIRREL_SCALE, which it inherits), 1 where that is not set.
+int program_scale() {
+    const char* scale = std::getenv("TIRREL_SCALE");
+    const int value = scale != nullptr ? std::atoi(scale) : 1;
+    return value >= 1 ? value : 1;
+}
+
+// The image at the game's own size: the top left pixel of each block of scale x scale.
+desktop::Image shrunk(const desktop::Image& image, int scale) {
+    if (scale == 1) return image;
+    desktop::Image small;
+    small.width = image.width / scale;
+    small.height = image.height / scale;
+    small.pixels.resize(static_cast<size_t>(small.width) * small.height);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            small.pixels[static_cast<size_t>(y) * small.width + x] = image.at(x * scale, y * scale);
+    return small;
+}
+
 desktop::Image capture(Display* display, Window window) {
     desktop::Image image;
     XWindowAttributes attributes{};
@@ -62,7 +84,7 @@ desktop::Image capture(Display* display, Window window) {
                                            : static_cast<uint32_t>(XGetPixel(shot, x, y));
     }
     XDestroyImage(shot);
-    return image;
+    return shrunk(image, program_scale());
 }
 
 bool owned_by(Display* display, Window window, pid_t pid) {
@@ -146,8 +168,9 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(display, window, root, board->centre_x(10), board->centre_y(10), &x,
-                              &y, &child);
+        const int scale = program_scale();
+        XTranslateCoordinates(display, window, root, board->centre_x(10) * scale + scale / 2,
+                              board->centre_y(10) * scale + scale / 2, &x, &y, &child);
         XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
         XSync(display, False);
         XDamageSubtract(display, damage, None, None);

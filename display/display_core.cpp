@@ -13,12 +13,13 @@ std::vector<std::unique_ptr<Window>>& registry() {
     return instance;
 }
 
-// Native points and sizes back in framebuffer units.
-DisplayPoint from_native(DisplayPoint point) {
-    return point;
+int scale() {
+    return std::max(driver().scale(), 1);
 }
-DisplaySize from_native(DisplaySize size) {
-    return size;
+
+int divided(int value, int by) {
+    const int quotient = value / by;
+    return quotient * by > value ? quotient - 1 : quotient;
 }
 
 // The program is about to wait for input: the windows it has shown since it last waited are in
@@ -38,8 +39,16 @@ void map_shown_windows() {
 } // namespace
 
 DisplayRect Window::place() const {
-    return to_native(
-        DisplayRect{origin.x, origin.y, origin.x + size.width, origin.y + size.height});
+    DisplayRect place =
+        to_native(DisplayRect{origin.x, origin.y, origin.x + size.width, origin.y + size.height});
+    const DisplayPoint reported = from_native(reported_origin);
+    if (origin_reported && reported.x == origin.x && reported.y == origin.y) {
+        place.right += reported_origin.x - place.left;
+        place.bottom += reported_origin.y - place.top;
+        place.left = reported_origin.x;
+        place.top = reported_origin.y;
+    }
+    return place;
 }
 
 const std::vector<std::unique_ptr<Window>>& windows() {
@@ -53,10 +62,27 @@ Window* find(DisplayWindow identity) {
 }
 
 DisplayRect to_native(const DisplayRect& rect) {
-    return rect;
+    const int by = scale();
+    if (by == 1) return rect;
+    return DisplayRect{rect.left * by, rect.top * by, rect.right * by, rect.bottom * by};
+}
+
+DisplayPoint from_native(DisplayPoint point) {
+    const int by = scale();
+    return DisplayPoint{divided(point.x, by), divided(point.y, by)};
+}
+
+DisplaySize from_native(DisplaySize size) {
+    const int by = scale();
+    return DisplaySize{divided(size.width, by), divided(size.height, by)};
 }
 
 void report(Window* window, DisplayEvent event) {
+    if (window != nullptr &&
+        (event.kind == InputKind::window_moved || event.kind == InputKind::window_resized)) {
+        window->reported_origin = event.point;
+        window->origin_reported = true;
+    }
     event.window = window != nullptr ? window->identity : nullptr;
     event.point = from_native(event.point);
     event.size = from_native(event.size);

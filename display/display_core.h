@@ -5,9 +5,9 @@
 // driver: it stores only its own data beside each window and makes the calls only it can make.
 //
 // Drivers speak in native units: the rectangles they are handed and the points they report are
-// those of their own screen. Today a native pixel is a framebuffer pixel; the core is the one
-// place that converts between the two (to_native, reported events), so that a scale applies to
-// every backend at once.
+// those of their own screen. A native pixel is a framebuffer pixel times the driver's integer
+// scale (1 but on high-density desktops); the core is the one place that converts between the
+// two (to_native, reported events), so that the subset and the program never see the scale.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,11 @@ struct Window {
     Framebuffer* framebuffer = nullptr;
     DisplayPoint origin; // where the framebuffer's top left lies on the screen
     DisplaySize size;    // the framebuffer's, as last given to the core
+    // Where the driver last reported the window's top left (native). A window manager may put
+    // it between two multiples of the scale; as long as the subset keeps the place that became,
+    // the window stays exactly there rather than being moved back onto a multiple.
+    DisplayPoint reported_origin;
+    bool origin_reported = false;
     bool shown = false;  // as the subset sees it
     bool mapped = false; // on the screen: from the first wait for input after it was shown
     std::unique_ptr<DriverWindow> driver;
@@ -56,6 +61,11 @@ class Driver {
     // The native screen's size; false when the backend has no screen of its own.
     virtual bool screen_size(DisplaySize* size) = 0;
 
+    // How many native pixels a framebuffer pixel spans each way: each is shown as a block of
+    // scale x scale. Asked before the first window is created and whenever the core converts;
+    // a driver chooses it once and keeps it.
+    virtual int scale() { return 1; }
+
     // A window came into being at `place` (native), not shown: the driver's data for it.
     virtual std::unique_ptr<DriverWindow> create_window(Window& window,
                                                         const DisplayRect& place) = 0;
@@ -68,7 +78,8 @@ class Driver {
     virtual void destroy_window(Window& window) = 0;
 
     // Show `area` of a mapped window's framebuffer: in framebuffer pixels, inside the
-    // framebuffer and never empty. It lies at to_native(area) of the window's native place.
+    // framebuffer and never empty. It lies at to_native(area) of the window's native place,
+    // each pixel a block of scale() x scale().
     virtual void present(Window& window, const DisplayRect& area) = 0;
 
     // Report the pending events through display_core::report; true when at least one became
@@ -90,6 +101,11 @@ Window* find(DisplayWindow identity);
 
 // A framebuffer rectangle in native units.
 DisplayRect to_native(const DisplayRect& rect);
+
+// Native points and sizes in framebuffer units: divided by the scale, rounded down (towards
+// minus infinity, so a point just left of or above a window stays outside it).
+DisplayPoint from_native(DisplayPoint point);
+DisplaySize from_native(DisplaySize size);
 
 // Hands an event a driver saw to the subset: `window` is the core's window it belongs to (or
 // none, for a point of the screen), the points and sizes native.

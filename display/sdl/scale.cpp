@@ -1,9 +1,12 @@
 // The choice of the desktop's integer scale (scale.h).
 #include "display/sdl/scale.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace sdl_backend {
 namespace {
@@ -47,6 +50,45 @@ ScaleChoice choose_scale(const char* tirrel_scale, const char* gdk_scale, const 
             choice.scale = std::min(static_cast<int>(dpi / 96), max_scale);
     }
     return choice;
+}
+
+std::string xft_dpi_of(const char* resources) {
+    if (resources == nullptr) return {};
+    static constexpr char name[] = "Xft.dpi";
+    const char* line = resources;
+    while (*line != '\0') {
+        const char* end = std::strchr(line, '\n');
+        if (end == nullptr) end = line + std::strlen(line);
+        const char* at = line;
+        while (at < end && (*at == ' ' || *at == '\t'))
+            ++at;
+        const size_t length = sizeof name - 1;
+        if (static_cast<size_t>(end - at) > length && std::strncmp(at, name, length) == 0) {
+            at += length;
+            while (at < end && (*at == ' ' || *at == '\t'))
+                ++at;
+            if (at < end && *at == ':') {
+                ++at;
+                while (at < end && (*at == ' ' || *at == '\t'))
+                    ++at;
+                const char* value_end = end;
+                while (value_end > at &&
+                       (value_end[-1] == ' ' || value_end[-1] == '\t' || value_end[-1] == '\r'))
+                    --value_end;
+                return std::string(at, value_end);
+            }
+        }
+        line = *end == '\n' ? end + 1 : end;
+    }
+    return {};
+}
+
+std::string read_xft_dpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    std::string dpi = xft_dpi_of(XResourceManagerString(display));
+    XCloseDisplay(display);
+    return dpi;
 }
 
 } // namespace sdl_backend

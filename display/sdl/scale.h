@@ -20,4 +20,12 @@ struct ScaleChoice {
 // 4 is used); Xft.dpi gives one step for each 96 dots per inch, rounded down, at least 1.
 ScaleChoice choose_scale(const char* tirrel_scale, const char* gdk_scale, const char* xft_dpi);
 
+// The value of the Xft.dpi resource in an X server's resource string (lines "name:<tab>value",
+// as xrdb leaves them on the root window), or empty where it is not there.
+std::string xft_dpi_of(const char* resources);
+
+// The Xft.dpi resource of the X server named by DISPLAY, read through a short connection of our
+// own; empty where there is none or the server cannot be reached.
+std::string read_xft_dpi();
+
 } // namespace sdl_backend

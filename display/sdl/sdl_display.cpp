@@ -7,6 +7,9 @@
 // a window reaches the subset as a window_moved or window_resized event, which the subset takes
 // on at once (WM_SIZE / WM_MOVE inside the message pump, as on Windows).
 //
+// On a high-density desktop each framebuffer pixel is shown as a block of N x N screen pixels
+// (scale.h chooses N); the core converts places and points, present enlarges the pixels.
+//
 // A window the subset shows is mapped on the screen only when the program next waits for input
 // (the core decides when): by then it has been moved to its place and painted, so the first
 // frame anyone sees is the finished one, where it stays. SDL_ShowWindow returns once the window
@@ -24,6 +27,7 @@
 
 #include "display/display_core.h"
 #include "display/sdl/keys.h"
+#include "display/sdl/scale.h"
 #include "display/sdl/tone.h"
 
 namespace {
@@ -153,9 +157,23 @@ int init_video_subsystem() {
     return video;
 }
 
+// The scale the person's and the desktop's settings ask for (1 where they leave it to the X
+// server). A TIRREL_SCALE that is no scale ends the program before anything else is done, with
+// the range it must be in.
+sdl_backend::ScaleChoice scale_from_settings() {
+    const sdl_backend::ScaleChoice choice =
+        sdl_backend::choose_scale(SDL_getenv("TIRREL_SCALE"), SDL_getenv("GDK_SCALE"), nullptr);
+    if (!choice.error.empty()) {
+        std::fprintf(stderr, "Tirrel cannot start: %s\n", choice.error.c_str());
+        std::exit(2);
+    }
+    return choice;
+}
+
 void start_video() {
     static bool started = false;
     if (started) return;
+    scale_from_settings();
     choose_utf8_locale();
     // The window surface is enough for our framebuffers: without this SDL probes OpenGL,
     // which loads Mesa and costs tens of milliseconds and megabytes at start.
@@ -193,6 +211,24 @@ void start_video() {
                              DisplayAdvice::virtual_screen);
     }
     started = true;
+}
+
+// The desktop's scale, chosen once. The desktop's own settings count on an X desktop only: a
+// Wayland compositor enlarges the windows of programs that draw at scale 1 by itself. The X
+// server's resolution is read where GDK_SCALE leaves the choice to it, once SDL is connected:
+// a server that resets when its last client leaves must not reset as our connection closes.
+int desktop_scale() {
+    static const int chosen = [] {
+        const sdl_backend::ScaleChoice settings = scale_from_settings();
+        if (SDL_getenv("TIRREL_SCALE") != nullptr) return settings.scale;
+        start_video();
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || std::strcmp(driver, "x11") != 0) return sdl_backend::min_scale;
+        if (settings.scale != sdl_backend::min_scale) return settings.scale;
+        const std::string dpi = sdl_backend::read_xft_dpi();
+        return sdl_backend::choose_scale(nullptr, SDL_getenv("GDK_SCALE"), dpi.c_str()).scale;
+    }();
+    return chosen;
 }
 
 // A window surface in a format our pixels can be shown in: not one of a palette, which
@@ -235,6 +271,8 @@ void present_through_renderer(Window& window, const SDL_Rect& area) {
             SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                               framebuffer.width, framebuffer.height);
         if (shown.texture == nullptr) return;
+        // Enlarged pixels stay sharp blocks.
+        SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeNearest);
         shown.texture_width = framebuffer.width;
         shown.texture_height = framebuffer.height;
         changed = SDL_Rect{0, 0, framebuffer.width, framebuffer.height};
@@ -245,8 +283,53 @@ void present_through_renderer(Window& window, const SDL_Rect& area) {
     SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
     SDL_RenderClear(shown.renderer);
     const SDL_Rect whole{0, 0, framebuffer.width, framebuffer.height};
-    SDL_RenderCopy(shown.renderer, shown.texture, &whole, &whole);
+    const int scale = desktop_scale();
+    const SDL_Rect shown_area{0, 0, framebuffer.width * scale, framebuffer.height * scale};
+    SDL_RenderCopy(shown.renderer, shown.texture, &whole, &shown_area);
     SDL_RenderPresent(shown.renderer);
+}
+
+// The framebuffer's `area` (inside the framebuffer and the target, in framebuffer pixels) at
+// `scale`, each pixel a block of scale x scale on the window surface. Written straight into a
+// surface of the framebuffer's own format; another format gets the enlarged area converted by a
+// blit.
+void present_enlarged(const Framebuffer& framebuffer, const SDL_Rect& area, int scale,
+                      SDL_Surface* target) {
+    const int width = area.w * scale;
+    const int height = area.h * scale;
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* enlarged =
+        direct ? target
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (enlarged == nullptr) return;
+    if (SDL_MUSTLOCK(enlarged) && SDL_LockSurface(enlarged) != 0) {
+        if (!direct) SDL_FreeSurface(enlarged);
+        return;
+    }
+    const int left = direct ? area.x * scale : 0;
+    const int top = direct ? area.y * scale : 0;
+    for (int y = 0; y < area.h; ++y) {
+        const uint32_t* source = framebuffer.pixels.data() +
+                                 static_cast<size_t>(area.y + y) * framebuffer.width + area.x;
+        auto* first_row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(enlarged->pixels) +
+                                        static_cast<size_t>(top + y * scale) * enlarged->pitch) +
+            left;
+        uint32_t* out = first_row;
+        for (int x = 0; x < area.w; ++x)
+            for (int copy = 0; copy < scale; ++copy)
+                *out++ = source[x];
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(reinterpret_cast<uint8_t*>(first_row) +
+                            static_cast<size_t>(copy) * enlarged->pitch,
+                        first_row, static_cast<size_t>(width) * 4);
+    }
+    if (SDL_MUSTLOCK(enlarged)) SDL_UnlockSurface(enlarged);
+    if (!direct) {
+        SDL_Rect destination{area.x * scale, area.y * scale, width, height};
+        SDL_BlitSurface(enlarged, nullptr, target, &destination);
+        SDL_FreeSurface(enlarged);
+    }
 }
 
 void present_area(Window& window, const DisplayRect& area) {
@@ -269,6 +352,15 @@ void present_area(Window& window, const DisplayRect& area) {
     if (target == nullptr) return;
     // The surface can still lag behind a framebuffer that just grew.
     SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    const int scale = desktop_scale();
+    if (scale != 1) {
+        const SDL_Rect whole{0, 0, target->w / scale, target->h / scale};
+        if (!SDL_IntersectRect(&rect, &whole, &rect)) return;
+        present_enlarged(*framebuffer, rect, scale, target);
+        const SDL_Rect shown{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+        SDL_UpdateWindowSurfaceRects(sdl.sdl_window, &shown, 1);
+        return;
+    }
     const SDL_Rect whole{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&rect, &whole, &rect)) return;
     // The framebuffer's 0x00RRGGBB pixels are SDL's RGB888; the blit converts if the window
@@ -415,6 +507,8 @@ bool handle_event(const SDL_Event& sdl_event) {
 
 class SdlDriver final : public display_core::Driver {
   public:
+    int scale() override { return desktop_scale(); }
+
     bool screen_size(DisplaySize* size) override {
         start_video();
         SDL_DisplayMode mode{};

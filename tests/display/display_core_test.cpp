@@ -32,11 +32,13 @@ class RecordingDriver final : public display_core::Driver {
     std::deque<bool> pending;
     std::deque<display_core::Wake> wakes;
     bool has_screen = false;
+    int native_scale = 1;
 
     bool screen_size(DisplaySize* size) override {
         if (has_screen) *size = DisplaySize{800, 600};
         return has_screen;
     }
+    int scale() override { return native_scale; }
     std::unique_ptr<display_core::DriverWindow> create_window(display_core::Window&,
                                                               const DisplayRect& place) override {
         calls.push_back({"create", place});
@@ -87,7 +89,11 @@ class DisplayCore : public testing::Test {
         framebuffer_.resize(300, 200);
         display_window_created(game_window, &framebuffer_, 100, 50);
     }
-    void TearDown() override { display_window_destroyed(game_window); }
+    void TearDown() override {
+        display_window_destroyed(game_window);
+        recording_driver.native_scale = 1;
+        recording_driver.has_screen = false;
+    }
 
     // The window on the screen, with the calls so far forgotten.
     void show() {
@@ -236,4 +242,61 @@ TEST_F(DisplayCore, AScreenlessBackendHasTheCommonDesktopsScreen) {
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
+}
+
+// On a scaled desktop the driver places windows in enlarged pixels, and what it reports comes
+// back in the program's pixels: points rounded towards the top left (a point just outside the
+// window stays outside), a place the window manager chose between two multiples kept as it is.
+TEST_F(DisplayCore, AtAScaleTheDriverGetsEnlargedPlacesAndReportsComeBackDivided) {
+    recording_driver.native_scale = 2;
+    recording_driver.has_screen = true;
+    const DisplaySize screen = display_screen_size();
+    EXPECT_EQ(screen.width, 400);
+    EXPECT_EQ(screen.height, 300);
+
+    recording_driver.calls.clear();
+    display_window_moved(game_window, 100, 50, 300, 200);
+    show();
+    display_present(game_window, DisplayRect{10, 20, 30, 40});
+    EXPECT_EQ(recording_driver.calls, (std::vector<Call>{{"present", {10, 20, 30, 40}}}))
+        << "the area stays in framebuffer pixels";
+    EXPECT_EQ(display_core::find(game_window)->place().right, 800);
+
+    struct Case {
+        DisplayPoint native;
+        DisplayPoint reported;
+    };
+    const Case points[] = {{{0, 0}, {0, 0}},     {{11, 13}, {5, 6}},   {{599, 399}, {299, 199}},
+                           {{-1, -1}, {-1, -1}}, {{-2, -3}, {-1, -2}}, {{-4, 4}, {-2, 2}}};
+    for (const Case& c : points) {
+        SCOPED_TRACE(testing::Message() << "native " << c.native.x << ", " << c.native.y);
+        reported_events.clear();
+        DisplayEvent click;
+        click.kind = InputKind::button_down;
+        click.point = c.native;
+        display_core::report(display_core::find(game_window), click);
+        ASSERT_EQ(reported_events.size(), 1u);
+        EXPECT_EQ(reported_events[0].point.x, c.reported.x);
+        EXPECT_EQ(reported_events[0].point.y, c.reported.y);
+    }
+
+    // The window manager moves the window to an odd place and gives it an odd size.
+    reported_events.clear();
+    DisplayEvent moved;
+    moved.kind = InputKind::window_resized;
+    moved.point = DisplayPoint{201, 101};
+    moved.size = DisplaySize{601, 400};
+    display_core::report(display_core::find(game_window), moved);
+    ASSERT_EQ(reported_events.size(), 1u);
+    EXPECT_EQ(reported_events[0].point.x, 100);
+    EXPECT_EQ(reported_events[0].point.y, 50);
+    EXPECT_EQ(reported_events[0].size.width, 300);
+    EXPECT_EQ(reported_events[0].size.height, 200);
+    // The subset takes the place on: the window stays where the window manager put it, at a
+    // whole number of enlarged pixels. A place of the subset's own is a multiple again.
+    recording_driver.calls.clear();
+    display_window_moved(game_window, 100, 50, 300, 200);
+    display_window_moved(game_window, 110, 50, 300, 200);
+    EXPECT_EQ(recording_driver.calls, (std::vector<Call>{{"place", {201, 101, 801, 501}},
+                                                         {"place", {220, 100, 820, 500}}}));
 }

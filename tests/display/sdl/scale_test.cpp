@@ -42,4 +42,27 @@ TEST(SdlScale, ChosenFromTheFirstSettingThatCounts) {
     }
 }
 
+// The X server's resources as xrdb leaves them: one "name:<tab>value" a line.
+TEST(SdlScale, FindsXftDpiAmongTheServersResources) {
+    struct Case {
+        const char* resources;
+        const char* dpi;
+    };
+    const Case cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"Xft.dpi:\t192\n", "192"},
+        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144.5\nXft.hinting:\t1\n", "144.5"},
+        {"Xft.dpi:192", "192"},             // the last line without its end
+        {"  Xft.dpi :  288 \t\r\n", "288"}, // spaces around the name and value
+        {"Xft.dpiX:\t192\n", ""},           // another name that starts alike
+        {"*dpi:\t192\nXft.hinting:\t1\n", ""},
+        {"Xft.dpi:\t\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources != nullptr ? c.resources : "(none)");
+        EXPECT_EQ(sdl_backend::xft_dpi_of(c.resources), c.dpi);
+    }
+}
+
 } // namespace

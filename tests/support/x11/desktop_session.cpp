@@ -313,4 +313,13 @@ bool pointer_at(const std::string& display_name, unsigned long window, int x, in
     return code && *code == 0;
 }
 
+bool XClient::set_resources(const std::string& resources) {
+    if (display_ == nullptr) return false;
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(display_, False);
+    return true;
+}
+
 } // namespace desktop

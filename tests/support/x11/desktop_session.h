@@ -107,6 +107,9 @@ class XClient {
     unsigned long root_window() const;
     // What a window manager sends when its close button is pressed: WM_DELETE_WINDOW.
     bool request_close(unsigned long window);
+    // Sets the server's resources (the root window's RESOURCE_MANAGER, as xrdb does), which
+    // programs read when they connect: "name:\tvalue" lines.
+    bool set_resources(const std::string& resources);
 
   private:
     ::_XDisplay* display_ = nullptr;
