@@ -4,19 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/colours_internal.h"
 #include "toolkit/control_classes.h"
 
 namespace {
 
-// These exist once per process: every window's colour requests share the one cached brush,
-// and the drop-down lists of all combo boxes share one pair of colours.
-BrushCache brush_cache;
-int32_t colour_miss_flag = 0;
-struct {
-    uint32_t background = 0;
-    uint32_t text = 0;
-} drop_list_colours;
-CHARFORMATA rich_edit_char_format = {};
+// Once per process (colours_internal.h).
+ColourState state;
 
 LRESULT send(HWND window, UINT message, WPARAM first, LPARAM second) {
     return SendMessageA(window, message, first, second);
@@ -43,39 +37,27 @@ void list_view_colours(HWND window, uint32_t background, uint32_t text, int32_t 
 }
 
 void rich_edit_text_colour(HWND window, uint32_t text) {
-    std::memset(&rich_edit_char_format, 0, sizeof rich_edit_char_format);
-    rich_edit_char_format.cbSize = sizeof rich_edit_char_format;
-    rich_edit_char_format.dwMask = CFM_COLOR;
-    rich_edit_char_format.crTextColor = text;
-    send(window, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&rich_edit_char_format));
+    std::memset(&state.rich_edit_char_format, 0, sizeof state.rich_edit_char_format);
+    state.rich_edit_char_format.cbSize = sizeof state.rich_edit_char_format;
+    state.rich_edit_char_format.dwMask = CFM_COLOR;
+    state.rich_edit_char_format.crTextColor = text;
+    send(window, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&state.rich_edit_char_format));
 }
 
 } // namespace
 
-const BrushCache& current_brush_cache() {
-    return brush_cache;
-}
-int32_t colour_miss() {
-    return colour_miss_flag;
-}
-uint32_t drop_list_background() {
-    return drop_list_colours.background;
-}
-uint32_t drop_list_text_colour() {
-    return drop_list_colours.text;
-}
-const CHARFORMATA& last_rich_edit_char_format() {
-    return rich_edit_char_format;
+ColourState& colour_state() {
+    return state;
 }
 
 int32_t set_drop_list_colours(uint32_t background, uint32_t text) {
-    drop_list_colours.background = background;
-    drop_list_colours.text = text;
+    state.drop_list.background = background;
+    state.drop_list.text = text;
     return 1;
 }
 
 int32_t set_colour_miss(int32_t flag) {
-    colour_miss_flag = flag;
+    state.colour_miss = flag;
     return 1;
 }
 
@@ -229,30 +211,30 @@ uint32_t query_gadget_colour(RegistryKey target, int32_t kind) {
 HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UINT message) {
     const int32_t code = classify_control(control);
     if (code == control_combo_drop_list) {
-        SetBkColor(device_context, drop_list_colours.background);
-        SetTextColor(device_context, drop_list_colours.text);
-        return brush_cache.brush;
+        SetBkColor(device_context, state.drop_list.background);
+        SetTextColor(device_context, state.drop_list.text);
+        return state.brush_cache.brush;
     }
     const RegistryKey control_key = key_of(control);
     const uint32_t text = query_gadget_colour(control_key, colour_text_of_window);
     const uint32_t colour = code == control_scroll_bar && text == 0
                                 ? light_grey
                                 : query_gadget_colour(control_key, colour_background_of_window);
-    if (colour_miss_flag == 1) {
+    if (state.colour_miss == 1) {
         set_colour_miss(0);
-        return brush_cache.brush;
+        return state.brush_cache.brush;
     }
-    if (colour != brush_cache.colour || receiver != brush_cache.window ||
-        message != brush_cache.message) {
-        brush_cache.colour = colour;
-        brush_cache.window = receiver;
-        brush_cache.message = message;
-        if (brush_cache.brush != nullptr) DeleteObject(brush_cache.brush);
-        brush_cache.brush = CreateSolidBrush(colour);
+    if (colour != state.brush_cache.colour || receiver != state.brush_cache.window ||
+        message != state.brush_cache.message) {
+        state.brush_cache.colour = colour;
+        state.brush_cache.window = receiver;
+        state.brush_cache.message = message;
+        if (state.brush_cache.brush != nullptr) DeleteObject(state.brush_cache.brush);
+        state.brush_cache.brush = CreateSolidBrush(colour);
     }
     if (device_context != nullptr) {
         SetBkColor(device_context, colour);
         SetTextColor(device_context, query_gadget_colour(control_key, colour_text_of_window));
     }
-    return brush_cache.brush;
+    return state.brush_cache.brush;
 }

@@ -30,16 +30,3 @@ void set_class_background(HWND window, uint32_t colour);
 HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UINT message);
 int32_t set_drop_list_colours(uint32_t background, uint32_t text);
 int32_t set_colour_miss(int32_t flag);
-
-// The state behind the answers, for programs and tests that look at it.
-struct BrushCache {
-    HBRUSH brush = nullptr;
-    uint32_t colour = 0;
-    HWND window = nullptr;
-    UINT message = 0;
-};
-const BrushCache& current_brush_cache();
-int32_t colour_miss();
-uint32_t drop_list_background();
-uint32_t drop_list_text_colour();
-const CHARFORMATA& last_rich_edit_char_format();

@@ -5,13 +5,14 @@
 #include <ctime>
 
 #include "toolkit/registry.h"
+#include "toolkit/top_windows_internal.h"
 #include "toolkit/window_procedure.h"
 #include "win32/portable.h"
 
 namespace {
 
 // Process-wide: it numbers the class names of all windows, so no two classes share a name.
-int32_t window_counter = 0;
+TopWindowState state;
 
 // "hh:mm:ss" of the local time, or nothing when the time cannot be read.
 std::string time_of_day() {
@@ -33,18 +34,17 @@ void report_failed_registration(DWORD error) {
 
 } // namespace
 
-int32_t top_windows_opened() {
-    return window_counter;
+TopWindowState& top_window_state() {
+    return state;
 }
 
 HWND open_top_window(const std::string& title, int32_t x, int32_t y, int32_t width, int32_t height,
                      uint32_t style, uint32_t extended_style) {
-    ++window_counter;
+    ++state.opened;
     ensure_registry();
     // The name goes into the list before registration, so a failure still leaves it there.
-    registry_append_text(class_list,
-                         "CLASSCLASS_" + time_of_day() + std::to_string(window_counter));
-    const RegistryNode* name = registry_find(class_list, window_counter);
+    registry_append_text(class_list, "CLASSCLASS_" + time_of_day() + std::to_string(state.opened));
+    const RegistryNode* name = registry_find(class_list, state.opened);
     const char* class_name = name == nullptr ? "" : name->text.c_str();
 
     WNDCLASSEXA window_class = {};

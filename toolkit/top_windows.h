@@ -15,6 +15,3 @@ HWND open_top_window(const std::string& title, int32_t x, int32_t y, int32_t wid
                      uint32_t style, uint32_t extended_style);
 int32_t centre_on_screen(HWND window);
 int32_t move_and_size_window(HWND window, int32_t x, int32_t y, int32_t width, int32_t height);
-
-// How many times open_top_window has been called, failed calls included.
-int32_t top_windows_opened();

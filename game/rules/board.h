@@ -36,8 +36,4 @@ constexpr int32_t cell_count(int32_t max_x) {
     return (max_x + 1) * (max_x + 1);
 }
 
-constexpr uint32_t background_of(int32_t x, int32_t y) {
-    return (x + y) % 2 == 0 ? even_background : odd_background;
-}
-
 } // namespace board

@@ -1,6 +1,7 @@
 // Gadget colours: what each kind changes, what controls of each class are sent, what the
 // painted pixels show, and how colour requests are answered from the records.
 #include "tests/toolkit/toolkit_fixture.h"
+#include "tests/toolkit/toolkit_state.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Top-level windows (their classes, centring, moving and sizing) and menus on them.
 #include "tests/toolkit/toolkit_fixture.h"
+#include "tests/toolkit/toolkit_state.h"
 
 #include <cctype>
 #include <ctime>

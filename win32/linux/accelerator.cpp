@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "win32/linux/handle_table.h"
+#include "win32/linux/input.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

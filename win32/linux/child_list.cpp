@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "win32/linux/window_state.h"
+#include "win32/linux/window.h"
 
 namespace subset {
 namespace {

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/window.h"
+#include "win32/linux/window_class.h"
+#include "win32/linux/window_geometry.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

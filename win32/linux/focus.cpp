@@ -3,8 +3,10 @@
 //
 // Notes: the active window is also the foreground window; there is no other application to
 // take the foreground.
+#include "win32/linux/focus.h"
+
+#include "win32/linux/window.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

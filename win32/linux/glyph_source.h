@@ -1,6 +1,6 @@
 // Where a face's glyphs come from. The programs take them from a table drawn at build time
 // (glyph_table.cpp); the generator of that table rasterises them from the build machine's
-// sans-serif font (font.cpp: fontconfig and SDL2_ttf). The face table, the glyph cache,
+// sans-serif font (glyphs/font.cpp: fontconfig and SDL2_ttf). The face table, the glyph cache,
 // measuring and drawing (font_face.cpp) are shared by both, so the table holds exactly what
 // the rasteriser draws.
 #pragma once

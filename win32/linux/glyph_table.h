@@ -1,5 +1,6 @@
 // The glyphs every Linux and browser build draws its text with, drawn at build time by
-// glyph_table_generator.cpp from DejaVu Sans, so that no program needs a font when it runs.
+// glyphs/glyph_table_generator.cpp from DejaVu Sans, so that no program needs a font when it
+// runs.
 #pragma once
 
 #include <cstdint>

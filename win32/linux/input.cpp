@@ -6,12 +6,18 @@
 // PeekMessageA, once. Mouse moves are not merged. A press outside every window of the program
 // deactivates it, as the desktop taking the click would. The wheel goes to the window under the
 // cursor. Keys go to the focus window, or to the active window when nothing has the focus.
+#include "win32/linux/input.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 
+#include "win32/linux/focus.h"
+#include "win32/linux/message_queue.h"
+#include "win32/linux/window.h"
+#include "win32/linux/window_class.h"
+#include "win32/linux/window_geometry.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

@@ -1,5 +1,5 @@
-// Menus as the rest of the Linux Win32 subset sees them: the bar's height, painting and hit
-// testing of the bar, the modal menu session, and where each item is shown on screen.
+// Menus as the rest of the Linux Win32 subset sees them: the bar's height, painting the bar,
+// the modal menu session, and where each item is shown on screen.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +19,6 @@ bool menu_is_valid(HMENU menu);
 // A null or bad menu paints the empty bar background.
 void menu_paint_bar(HMENU menu, Framebuffer& framebuffer, const RECT& bar_rect,
                     int hot_position = -1);
-
-// The position of the bar heading under `point` (framebuffer pixels), or -1.
-int menu_bar_hit_test(HMENU menu, const RECT& bar_rect, POINT point);
 
 // The menu session for a click on the bar of top-level window `window` at `screen_point`
 // (what DefWindowProcA runs for WM_SYSCOMMAND SC_MOUSEMENU). Sends WM_ENTERMENULOOP,

@@ -316,8 +316,3 @@ void menu_paint_bar(HMENU menu, Framebuffer& framebuffer, const RECT& bar_rect, 
     menu::paint_bar(menu, framebuffer, bar_rect, hot_position,
                     hot_position >= 0 ? menu::HeadingLook::hot : menu::HeadingLook::normal);
 }
-
-int menu_bar_hit_test(HMENU menu, const RECT& bar_rect, POINT point) {
-    if (!PtInRect(&bar_rect, point)) return -1;
-    return menu::item_at(menu::lay_out_bar(menu, bar_rect), point);
-}

@@ -5,8 +5,8 @@
 #include "win32/linux/menu_internal.h"
 #include "win32/linux/menu_layout.h"
 #include "win32/linux/menu_session.h"
+#include "win32/linux/message_queue.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace {
 

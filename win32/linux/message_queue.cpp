@@ -10,12 +10,17 @@
 // finite time in slices of a few milliseconds; with no time limit it sleeps like WaitMessage,
 // and when no input can come (the headless backend with nothing injected) it reports
 // WAIT_TIMEOUT instead of hanging.
+#include "win32/linux/message_queue.h"
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
 
+#include "win32/linux/input.h"
+#include "win32/linux/painting.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

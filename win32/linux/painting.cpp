@@ -6,12 +6,16 @@
 // Invalidating a window also invalidates its children there, even with WS_CLIPCHILDREN: the
 // window's own painting is not clipped around them, so they must paint again over it.
 // CS_OWNDC device contexts are made afresh for each paint, like the others.
+#include "win32/linux/painting.h"
+
 #include <algorithm>
 
 #include "win32/linux/gdi_internal.h"
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/message_queue.h"
+#include "win32/linux/window.h"
+#include "win32/linux/window_geometry.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

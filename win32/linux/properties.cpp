@@ -2,7 +2,8 @@
 // Names compare without regard to letter case, as atom names do; a missing property reads 0.
 #include <cstring>
 
-#include "win32/linux/window_state.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window.h"
 
 namespace subset {
 namespace {

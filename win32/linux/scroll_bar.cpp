@@ -4,10 +4,14 @@
 // Notes: the control is drawn as a track with a thumb, without arrows' artwork. A click on the
 // first or last 17 pixels is a line step, elsewhere a page step towards the click; dragging
 // the thumb is not offered.
+#include "win32/linux/scroll_bar.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "win32/linux/window_state.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window.h"
+#include "win32/linux/window_class.h"
 
 namespace subset {
 namespace {

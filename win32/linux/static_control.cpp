@@ -4,9 +4,11 @@
 //
 // Notes: a new text or font marks the control for repainting; it is painted with the next
 // WM_PAINT, not at once. Icons, bitmaps and owner-drawn statics paint only their background.
+#include "win32/linux/static_control.h"
+
 #include <array>
 
-#include "win32/linux/window_state.h"
+#include "win32/linux/window.h"
 
 namespace subset {
 namespace {

@@ -4,12 +4,13 @@
 // Notes: only the standard icons and cursors exist; resources of the program's own module are
 // not found. The common controls themselves are not provided: programs register stand-in
 // classes under their names where they need them.
+#include "win32/linux/system.h"
+
 #include <chrono>
 #include <thread>
 
 #include "win32/linux/menu_internal.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

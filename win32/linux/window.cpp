@@ -4,14 +4,21 @@
 // Notes: children are kept in z order with the oldest on top, as dialogs order their
 // controls. Owners of top-level windows are accepted and ignored. A window's messages all go
 // to the one thread that uses the subset.
+#include "win32/linux/window.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "win32/linux/focus.h"
 #include "win32/linux/gdi_internal.h"
 #include "win32/linux/handle_table.h"
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/message_queue.h"
+#include "win32/linux/painting.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window_class.h"
+#include "win32/linux/window_geometry.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {
@@ -29,6 +36,10 @@ WindowTable& table() {
 }
 
 constexpr DWORD error_top_level_with_child_style = 1406;
+
+HWND hwnd_of(uint32_t value) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+}
 
 void send_parent_notify(const Window& child, UINT event) {
     if ((child.extended_style & WS_EX_NOPARENTNOTIFY) || !(child.style & WS_CHILD)) return;

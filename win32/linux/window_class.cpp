@@ -3,11 +3,16 @@
 //
 // Notes: class names are unique per process whatever the instance handle; a program may
 // register a name that a built-in class has, which then hides the built-in one.
+#include "win32/linux/window_class.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "win32/linux/window_state.h"
+#include "win32/linux/scroll_bar.h"
+#include "win32/linux/static_control.h"
+#include "win32/linux/system.h"
+#include "win32/linux/window.h"
 
 namespace subset {
 namespace {

@@ -4,11 +4,14 @@
 //
 // Notes: minimising and maximising show the window at its normal size. The caption and frame
 // are not drawn (the display shows only the menu bar and the client area).
+#include "win32/linux/window_geometry.h"
+
 #include <algorithm>
 
 #include "win32/linux/menu_internal.h"
+#include "win32/linux/painting.h"
+#include "win32/linux/window.h"
 #include "win32/linux/window_internal.h"
-#include "win32/linux/window_state.h"
 
 namespace subset {
 namespace {

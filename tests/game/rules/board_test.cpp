@@ -2,6 +2,7 @@
 #include "game/rules/board.h"
 #include "game/rules/rounding.h"
 #include "game/rules/tirrel.h"
+#include "tests/game/board_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ TEST(Board, GadgetNumbersRunRowByRowFromOne) {
 }
 
 TEST(Board, CheckerboardStartsLightGreyAtTheTopLeft) {
-    EXPECT_EQ(board::background_of(0, 0), 0xF1F1F1u);
-    EXPECT_EQ(board::background_of(1, 0), 0xFFFFFFu);
-    EXPECT_EQ(board::background_of(0, 1), 0xFFFFFFu);
-    EXPECT_EQ(board::background_of(19, 19), 0xF1F1F1u);
+    EXPECT_EQ(board_pattern::background_of(0, 0), 0xF1F1F1u);
+    EXPECT_EQ(board_pattern::background_of(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(board_pattern::background_of(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(board_pattern::background_of(19, 19), 0xF1F1F1u);
 }
 
 TEST(Board, NewRecordIsAStrongOpponentWithAnEmptyBoard) {

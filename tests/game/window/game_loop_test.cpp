@@ -3,6 +3,7 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "tests/game/board_pattern.h"
 #include "tests/game/window/live_game.h"
 #include "tests/support/scenarios/scenarios.h"
 #include "toolkit/toolkit.h"
@@ -50,7 +51,7 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
             // A pixel inside the cell, away from where a mark would be drawn.
             const uint32_t pixel = test_support::read_pixel(live.window, board::cell_left(x) + 1,
                                                             board::cell_top(y) + 1);
-            ASSERT_EQ(pixel, board::background_of(x, y)) << x << "," << y;
+            ASSERT_EQ(pixel, board_pattern::background_of(x, y)) << x << "," << y;
         }
     }
     EXPECT_EQ(live.game.MAX_X, 19);

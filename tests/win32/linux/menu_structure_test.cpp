@@ -235,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(GameWindows, DropDownLayout,
                                            LayoutCase{"LargeBoard", 404, 436, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The position of the bar heading under `point` (framebuffer pixels), or -1: what the menu
+// session finds under the mouse.
+int menu_bar_hit_test(HMENU menu, const RECT& bar_rect, POINT point) {
+    if (!PtInRect(&bar_rect, point)) return -1;
+    return menu::item_at(menu::lay_out_bar(menu, bar_rect), point);
+}
+
 TEST(BarLayout, HeadingsSitLeftToRightAndHitTestFindsThem) {
     const HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "New Game");

@@ -1,0 +1,31 @@
+// Where windows are (window_geometry.cpp): screen positions, non-client sizes and the size
+// limits, for the files that move, size, hit-test and paint windows.
+#pragma once
+
+#include "win32/win32_api.h"
+
+namespace subset {
+
+struct Window;
+
+// SetWindowPos tells the default processing of WM_WINDOWPOSCHANGED whether the client area
+// moved or changed size with these flags in WINDOWPOS, as Windows does (they are not public).
+constexpr UINT client_size_unchanged = 0x0800;
+constexpr UINT client_position_unchanged = 0x1000;
+
+// Geometry helpers (all in screen coordinates unless said otherwise).
+POINT client_origin_on_screen(const Window& window);
+RECT window_rect_on_screen(const Window& window);
+bool is_visible_on_screen(const Window& window); // the window and all its ancestors are visible
+
+// Non-client sizes that surround the client area of a window with this style (and a menu bar
+// of this height).
+RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_bar_height);
+
+// Clamps a new size to the window's limits (WM_GETMINMAXINFO) for sizeable top-level windows.
+// The size limits a sizeable top-level window gives for WM_GETMINMAXINFO, starting from the
+// system's defaults.
+MINMAXINFO ask_size_limits(HWND handle);
+void apply_size_limits(Window& window, WINDOWPOS& position);
+
+} // namespace subset
