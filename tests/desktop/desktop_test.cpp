@@ -11,20 +11,13 @@
 #include <thread>
 
 #include "display/sdl/tone.h"
+#include "tests/desktop/desktop_support.h"
 #include "tests/support/x11/desktop_session.h"
 #include "tests/support/x11/screen_reading.h"
 #include "tests/support/x11/tone_reading.h"
 
 namespace desktop {
 namespace {
-
-constexpr int patience_ms = 15000;  // generous: the test build runs under sanitizers
-constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
-
-std::string artifact_path(const std::string& name) {
-    std::filesystem::create_directories(TIRREL_DESKTOP_ARTIFACTS);
-    return std::string(TIRREL_DESKTOP_ARTIFACTS) + "/" + name;
-}
 
 // The game on its own Xvfb server, with SDL's sound going to a file.
 class DesktopGame : public ::testing::Test {
@@ -354,11 +347,6 @@ TEST_F(DesktopGame, AnIdleWindowUsesNoProcessorTime) {
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double used = program_->processor_seconds() - before;
     EXPECT_LT(used, 0.05) << "processor seconds used while idle";
-}
-
-std::string contents_of(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A fontconfig that knows no font folder at all: as on a machine with no font installed.

@@ -10,24 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "tests/desktop/desktop_support.h"
 #include "tests/support/x11/desktop_session.h"
 #include "tests/support/x11/screen_reading.h"
 
 namespace desktop {
 namespace {
-
-constexpr int patience_ms = 15000;  // generous: the test build runs under sanitizers
-constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
-
-std::string artifact_path(const std::string& name) {
-    std::filesystem::create_directories(TIRREL_DESKTOP_ARTIFACTS);
-    return std::string(TIRREL_DESKTOP_ARTIFACTS) + "/" + name;
-}
-
-std::string contents_of(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Each pixel of `image` as a block of scale x scale.
 Image enlarged(const Image& image, int scale) {
