@@ -9,8 +9,9 @@
 
 namespace desktop {
 
-inline constexpr int patience_ms = 15000;  // generous: the test build runs under sanitizers
-inline constexpr int board_margin_top = 8; // the game places cell (0, 0) this far below the client top
+inline constexpr int patience_ms = 15000; // generous: the test build runs under sanitizers
+inline constexpr int board_margin_top =
+    8; // the game places cell (0, 0) this far below the client top
 
 // A file in the test's artifacts folder, made on first use.
 inline std::string artifact_path(const std::string& name) {
