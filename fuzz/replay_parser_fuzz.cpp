@@ -23,6 +23,13 @@ std::string plain(const ReplayAction& action) {
         return "close";
     case ReplayAction::Kind::show:
         return "show";
+    case ReplayAction::Kind::key:
+        for (const ReplayKey& key : replay_keys()) {
+            if (static_cast<int32_t>(key.virtual_key) == action.first &&
+                (key.control ? 1 : 0) == action.second)
+                return std::string("key ") + key.name;
+        }
+        return "key ?"; // refused when read again: no key was parsed as this
     }
     return "";
 }

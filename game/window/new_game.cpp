@@ -2,7 +2,9 @@
 // cells is built for the current size.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_description.h"
 #include "game/window/board_geometry.h"
+#include "game/window/board_keys.h"
 #include "game/window/game_window.h"
 #include "toolkit/toolkit.h"
 
@@ -45,4 +47,6 @@ void Tirrel::NEWGAME() {
     GAME_OVER = 0;
     DEFENCE_WEIGHT = 1;
     BASE = 3;
+    reset_board_cursor(*this);
+    describe_new_board(*this);
 }
