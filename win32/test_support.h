@@ -22,6 +22,8 @@ void mouse_up(HWND window, int x, int y, MouseButton button = MouseButton::left)
 void click(HWND window, int x, int y);             // left button down and up at one point
 void click_screen(int x, int y);                   // left button down and up at a screen point
 void key_press(HWND window, uint32_t virtual_key); // down and up
+void key_down(HWND window, uint32_t virtual_key);  // held (Alt, Ctrl, ...) until its key_up
+void key_up(HWND window, uint32_t virtual_key);    // let go
 void request_close(HWND top_level_window);         // the caption's close button
 
 // Where an item of a menu shown on `window` is, or will be once its menu is opened through

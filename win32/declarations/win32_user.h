@@ -69,6 +69,7 @@ HWND GetCapture(void);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture(void);
 BOOL GetCursorPos(LPPOINT point);
+SHORT GetKeyState(int virtual_key);
 HMENU GetMenu(HWND window);
 BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);

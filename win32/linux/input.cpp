@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "win32/linux/focus.h"
+#include "win32/linux/key_state.h"
 #include "win32/linux/message_queue.h"
 #include "win32/linux/window.h"
 #include "win32/linux/window_class.h"
@@ -171,23 +172,33 @@ bool resolve_screen_point(const InputEvent& event, POINT* screen_point) {
     return true;
 }
 
-HWND keyboard_target() {
-    HWND focus = GetFocus();
-    return focus ? focus : GetActiveWindow();
-}
-
+// The key message of a key event, by the thread's key state once this key is taken into it:
+// - with Alt held (and Ctrl not), a key is a system key, and so is F10 always; lParam's bit 29
+//   says whether Alt is held;
+// - Alt let go is a system key only when nothing came between its press and its release;
+// - with nothing focused, keys go to the active window as system keys.
+// The display's report of Alt and Ctrl counts as held too, for one that went down while no
+// window of the program took keys.
 bool convert_key(const QueuedInput& queued, MSG* message) {
     const InputEvent& event = queued.event;
-    HWND target = keyboard_target();
+    const HWND focus = GetFocus();
+    const HWND target = focus ? focus : GetActiveWindow();
     if (!target) return false;
-    bool down = event.kind == InputKind::key_down;
-    bool system = (event.modifiers & input_alt) || event.virtual_key == VK_F10 ||
-                  event.virtual_key == VK_MENU;
-    UINT number = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1;
-    if (event.modifiers & input_alt) flags |= LPARAM{1} << 29;
-    if (!down) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-    *message = MSG{target, number, event.virtual_key, flags, queued.time, input().cursor};
+    const uint32_t key = event.virtual_key;
+    const bool down = event.kind == InputKind::key_down;
+    const bool was_down = key_is_down(key);
+    const bool alt_alone = !down && key == VK_MENU && alt_pressed_last();
+    note_key(key, down ? KeyMotion::down : KeyMotion::up);
+    const bool alt_held = key_is_down(VK_MENU) || (event.modifiers & input_alt);
+    const bool control_held = key_is_down(VK_CONTROL) || (event.modifiers & input_control);
+    const bool system = !focus || key == VK_F10 || ((alt_held || alt_alone) && !control_held);
+    const UINT number =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1; // the repeat count
+    if (alt_held) flags |= LPARAM{1} << 29;
+    if (was_down) flags |= LPARAM{1} << 30;
+    if (!down) flags |= LPARAM{1} << 31;
+    *message = MSG{target, number, key, flags, queued.time, input().cursor};
     return true;
 }
 
@@ -373,7 +384,11 @@ bool input_pending() {
 }
 
 uint32_t current_key_modifiers() {
-    return input().modifiers;
+    uint32_t modifiers = input().modifiers;
+    if (key_is_down(VK_SHIFT)) modifiers |= input_shift;
+    if (key_is_down(VK_CONTROL)) modifiers |= input_control;
+    if (key_is_down(VK_MENU)) modifiers |= input_alt;
+    return modifiers;
 }
 
 bool take_input_event(InputEvent* event, InputWait wait) {
@@ -382,7 +397,12 @@ bool take_input_event(InputEvent* event, InputWait wait) {
         display_wait_for_input(wait == InputWait::block ? DisplayWait::block : DisplayWait::poll);
     if (state.events.empty()) return false;
     *event = state.events.front().event;
+    const bool converted = state.events.front().converted;
     state.events.pop_front();
+    // The thread retrieves a key it takes here as it would its message.
+    if (!converted && (event->kind == InputKind::key_down || event->kind == InputKind::key_up))
+        note_key(event->virtual_key,
+                 event->kind == InputKind::key_down ? KeyMotion::down : KeyMotion::up);
     // Presses taken here (by the menu session) are no half of a double click.
     state.last_press_window = nullptr;
     return true;

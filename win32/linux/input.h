@@ -18,6 +18,8 @@ void drop_input_of(HWND window);
 enum class Removal { leave, remove };
 bool next_input_message(HWND filter, UINT minimum, UINT maximum, Removal removal, MSG* message);
 bool input_pending();
-uint32_t current_key_modifiers(); // input_shift | input_control | input_alt
+// The modifier keys held now (input_shift | input_control | input_alt): those the thread's key
+// state has down, and those the display reported with the last input event.
+uint32_t current_key_modifiers();
 
 } // namespace subset

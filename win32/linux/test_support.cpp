@@ -48,6 +48,16 @@ bool mouse_event_at(HWND window, int x, int y, InputKind kind, MouseButton butto
     return true;
 }
 
+// Only the key is reported, no modifiers beside it: the keys held before it are known from
+// their own key_down, as the thread knows them from their messages.
+void key_event(HWND window, uint32_t virtual_key, InputKind kind) {
+    InputEvent event;
+    event.kind = kind;
+    event.window = subset::top_level_of(window);
+    event.virtual_key = virtual_key;
+    inject(event);
+}
+
 void mouse_event_on_screen(int x, int y, InputKind kind) {
     InputEvent event;
     event.kind = kind;
@@ -80,14 +90,16 @@ void click_screen(int x, int y) {
 }
 
 void key_press(HWND window, uint32_t virtual_key) {
-    HWND top = subset::top_level_of(window);
-    InputEvent event;
-    event.kind = InputKind::key_down;
-    event.window = top;
-    event.virtual_key = virtual_key;
-    inject(event);
-    event.kind = InputKind::key_up;
-    inject(event);
+    key_down(window, virtual_key);
+    key_up(window, virtual_key);
+}
+
+void key_down(HWND window, uint32_t virtual_key) {
+    key_event(window, virtual_key, InputKind::key_down);
+}
+
+void key_up(HWND window, uint32_t virtual_key) {
+    key_event(window, virtual_key, InputKind::key_up);
 }
 
 void request_close(HWND top_level_window) {

@@ -206,6 +206,16 @@ DWORD button_flag(MouseButton button, bool down) {
     return 0;
 }
 
+enum class KeyMotion { down, up };
+
+void send_key(uint32_t virtual_key, KeyMotion motion) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(virtual_key);
+    if (motion == KeyMotion::up) input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 void send_button(MouseButton button, bool down) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -280,15 +290,18 @@ void click_screen(int x, int y) {
     click_in_turn(POINT{x, y});
 }
 
+// Keys go to the window with the focus, as a person's do, whatever window is named.
 void key_press(HWND window, uint32_t virtual_key) {
-    (void)window; // keys go to the window with the focus, as a person's do
-    INPUT inputs[2]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = static_cast<WORD>(virtual_key);
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    key_down(window, virtual_key);
+    key_up(window, virtual_key);
+}
+
+void key_down(HWND, uint32_t virtual_key) {
+    send_key(virtual_key, KeyMotion::down);
+}
+
+void key_up(HWND, uint32_t virtual_key) {
+    send_key(virtual_key, KeyMotion::up);
 }
 
 void request_close(HWND top_level_window) {

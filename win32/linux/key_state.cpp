@@ -1,0 +1,57 @@
+// The thread's key state: one byte per virtual key, the high bit set while the key is down,
+// the low bit flipped by each press, as GetKeyState reports them. It changes when the thread
+// retrieves a key message (or the menu session takes a key), not when the display reports the
+// key, so a window procedure sees the state that goes with the message it handles.
+//
+// Notes: the left and right variants of Shift, Ctrl and Alt are not told apart; the mouse
+// buttons are not tracked.
+#include "win32/linux/key_state.h"
+
+#include <array>
+
+#include "win32/win32_api.h"
+
+namespace subset {
+namespace {
+
+constexpr uint8_t down_bit = 0x80;
+constexpr uint8_t toggled_bit = 0x01;
+
+// The one user-interface thread's state, indexed by virtual key.
+std::array<uint8_t, 256>& key_states() {
+    static std::array<uint8_t, 256> states{};
+    return states;
+}
+
+bool alt_was_pressed_last = false; // of the one user-interface thread, like the states
+
+} // namespace
+
+void note_key(uint32_t virtual_key, KeyMotion motion) {
+    alt_was_pressed_last = motion == KeyMotion::down && virtual_key == VK_MENU;
+    if (virtual_key >= key_states().size()) return;
+    uint8_t& state = key_states()[virtual_key];
+    if (motion == KeyMotion::up) {
+        state &= static_cast<uint8_t>(~down_bit);
+    } else if (!(state & down_bit)) {
+        state = static_cast<uint8_t>((state ^ toggled_bit) | down_bit);
+    }
+}
+
+bool key_is_down(uint32_t virtual_key) {
+    return virtual_key < key_states().size() && (key_states()[virtual_key] & down_bit);
+}
+
+bool alt_pressed_last() {
+    return alt_was_pressed_last;
+}
+
+} // namespace subset
+
+// The state byte widened with its sign, as Windows returns it: a key that is down reads as a
+// negative number.
+SHORT GetKeyState(int virtual_key) {
+    if (virtual_key < 0 || static_cast<size_t>(virtual_key) >= subset::key_states().size())
+        return 0;
+    return static_cast<SHORT>(static_cast<int8_t>(subset::key_states()[virtual_key]));
+}

@@ -1,0 +1,19 @@
+// The thread's key state (key_state.cpp): which virtual keys are down, as the thread has seen
+// them in the key messages it retrieved. GetKeyState reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace subset {
+
+// A key message for `virtual_key` was retrieved: the key went down or came up.
+enum class KeyMotion { down, up };
+void note_key(uint32_t virtual_key, KeyMotion motion);
+
+// True while the thread saw `virtual_key` go down and not yet come up.
+bool key_is_down(uint32_t virtual_key);
+
+// True when the last key the thread took was Alt going down: Alt let go now was pressed alone.
+bool alt_pressed_last();
+
+} // namespace subset
