@@ -3,9 +3,11 @@
 // it, visually hidden, tirrel.html holds what a screen reader reads and works:
 //   #board          a grid (the WAI-ARIA grid pattern): one tab stop, its rows from the top,
 //                   each cell named by the game ("f6, O, the computer's last move"), the
-//                   game's board cursor as its active cell (aria-activedescendant). Its keys go
-//                   to the program (data-game-keys), whose cursor is the one truth: the grid
-//                   follows what the game publishes and never moves by itself.
+//                   game's board cursor, once shown, as its active cell
+//                   (aria-activedescendant). Its keys go to the program (data-game-keys), whose
+//                   cursor is the one truth: the grid follows what the game publishes and
+//                   never moves by itself; a cell activated by a screen reader is played
+//                   through the program's keys.
 //   #announcements  a polite live region that says what the game announces.
 //   #menubar        the game window's own menu as a menu bar, read from the program once it
 //                   runs; a choice there reaches the program as the same command the canvas's
@@ -21,6 +23,7 @@
   let cells = []; // [y][x]
   let latest = ''; // the game's latest announcement
   let moves = ''; // the game's moves so far, in words
+  let cursor = {x: 0, y: 0, shown: false}; // the game's board cursor
 
   // The live region says `text`; said again, it changes by an unseen space so that it is
   // announced again.
@@ -57,8 +60,12 @@
       const cell = cells[y] && cells[y][x];
       if (cell) cell.textContent = name;
     },
-    cursorChanged: function (x, y) {
-      if (board && cells[y] && cells[y][x]) board.setAttribute('aria-activedescendant', cellId(x, y));
+    // A hidden cursor is no active cell: the first board key, which shows it, then names it.
+    cursorChanged: function (x, y, shown) {
+      cursor = {x, y, shown};
+      if (!board) return;
+      if (shown && cells[y] && cells[y][x]) board.setAttribute('aria-activedescendant', cellId(x, y));
+      else board.removeAttribute('aria-activedescendant');
     },
     announce: function (kind, text) {
       latest = text;
@@ -85,6 +92,24 @@
     if (letter === 'r') say(latest);
     else if (letter === 'l') say(moves);
   });
+
+  // A screen reader's activation of a cell (a click on it, which is how a touch screen's
+  // reader plays too) plays there as the keys would: the board cursor is shown if need be,
+  // moved to the cell by arrows and Return pressed, so that the program's own keys make the
+  // move.
+  if (board) {
+    board.addEventListener('click', event => {
+      const cell = event.target.closest && event.target.closest('[role=gridcell]');
+      const web = Module.tirrelWeb;
+      if (!cell || !web) return;
+      const [, x, y] = cell.id.split('-').map(Number);
+      if (!cursor.shown) web.press('ArrowRight');
+      for (let at = cursor.x; at !== x; at += Math.sign(x - at)) web.press(x > at ? 'ArrowRight' : 'ArrowLeft');
+      for (let at = cursor.y; at !== y; at += Math.sign(y - at)) web.press(y > at ? 'ArrowDown' : 'ArrowUp');
+      web.press('Enter');
+      board.focus();
+    });
+  }
 
   // ---- The menu bar ----
   // Built from the window's menu in a walk that gives each sub-menu's items right after its

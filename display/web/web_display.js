@@ -2,7 +2,7 @@
 // the #screen element that holds the windows' canvases, the queue of input events the program
 // takes when it looks for input, the sleep of a program waiting for input, and the Web Audio
 // beep. Module.tirrelWeb is what the backend's calls into the page share, and what the page's
-// other scripts use to hand the program a menu command (command).
+// other scripts use to hand the program a menu command (command) or a key (press).
 (function () {
   const screen = document.getElementById('screen') || document.body;
   let audio = null;
@@ -31,6 +31,14 @@
     // there.
     command: function (identifier) {
       push([5, gameWindow(), identifier, 0, 0, 0]);
+    },
+    // A key pressed and let go on the game, by its DOM name ('ArrowRight', 'Enter'), without
+    // modifiers: for the page's other scripts, which work the game by its own keys.
+    press: function (name) {
+      const code = web.keys.get(name);
+      if (!code) return;
+      push([3, gameWindow(), code, 0, 0, 0]);
+      push([4, gameWindow(), code, 0, 0, 0]);
     },
   };
 
