@@ -118,13 +118,22 @@
     if (event.ctrlKey) return event.key !== 'Home' && event.key !== 'End';
     return !gameKeys.has(event.key);
   }
+  // A key the program saw go down also goes up for it where the focus has gone meanwhile
+  // (Shift+Tab leaves the board with Shift held), and every key it holds goes up when the
+  // page loses the focus, as the desktop's backend lets them go when its window does.
+  const held = new Set();
   function key(kind, event) {
-    if (!onGame(event.target) || event.isComposing) return;
     const code = displayKey(event);
-    if (code === 0) return;
+    if (code === 0 || event.isComposing || !(onGame(event.target) || (kind === 4 && held.has(code)))) return;
     if (!keepsDefault(event)) event.preventDefault();
+    if (kind === 3) held.add(code);
+    else held.delete(code);
     push([kind, gameWindow(), code, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
   }
   document.addEventListener('keydown', e => key(3, e));
   document.addEventListener('keyup', e => key(4, e));
+  window.addEventListener('blur', () => {
+    for (const code of held) push([4, gameWindow(), code, 0, 0, 0]);
+    held.clear();
+  });
 })();

@@ -205,6 +205,13 @@ async function main() {
     // ---- A whole game by keyboard alone ----
     await open();
     await page.focus('#board');
+    // The board is one tab stop, and Tab leaves it: back to the menu bar and forth again.
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    check(await focusedName() === 'New Game', `Shift+Tab from the board went to "${await focusedName()}"`);
+    await page.keyboard.press('Tab');
+    check(await page.evaluate(() => document.activeElement.id) === 'board', 'Tab from the menu bar did not reach the board');
     const game = expected.game.places.description;
     const keyReplies = [];
     for (let step = 1; step <= keys.length; step++) {
