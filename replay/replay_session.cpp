@@ -1,4 +1,4 @@
-// Plays a script of clicks, menu choices and a close into the game through the platform's
+// Plays a script of clicks, keys, menu choices and a close into the game through the platform's
 // input path, and reports what changed on the screen, read back from the platform.
 #include "replay/replay_session.h"
 
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "game/window/board_geometry.h"
+#include "game/window/board_keys.h"
 #include "win32/test_support.h"
 
 namespace {
@@ -55,6 +56,22 @@ ParsedLine performed(ReplayAction action) {
 }
 
 constexpr std::string_view number_range = "-2147483648 to 2147483647";
+
+constexpr ReplayKey keys[] = {
+    {"left", VK_LEFT, false},     {"right", VK_RIGHT, false},   {"up", VK_UP, false},
+    {"down", VK_DOWN, false},     {"home", VK_HOME, false},     {"end", VK_END, false},
+    {"ctrl+home", VK_HOME, true}, {"ctrl+end", VK_END, true},   {"return", VK_RETURN, false},
+    {"space", VK_SPACE, false},   {"escape", VK_ESCAPE, false}, {"f10", VK_F10, false},
+    {"alt", VK_MENU, false},
+};
+
+// "left, right, ..., alt": the names, for messages.
+std::string key_names() {
+    std::string names;
+    for (const ReplayKey& key : keys)
+        names += std::string(names.empty() ? "" : ", ") + key.name;
+    return names;
+}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
@@ -144,6 +161,10 @@ TextColour painted_text_colour(HWND window, int32_t x, int32_t y) {
 
 } // namespace
 
+std::span<const ReplayKey> replay_keys() {
+    return keys;
+}
+
 POINT replay_cell_centre(int32_t x, int32_t y) {
     return POINT{static_cast<LONG>(centre_along(x, board_left)),
                  static_cast<LONG>(centre_along(y, board_top))};
@@ -219,12 +240,24 @@ ParsedLine parse_replay_line(std::string_view line) {
         }
         return performed({ReplayAction::Kind::menu, *identifier, 0, 0});
     }
+    if (command == "key") {
+        if (arguments != 1) return wrong_count("one name: key NAME");
+        for (const ReplayKey& key : keys) {
+            if (fields[1] == key.name)
+                return performed({ReplayAction::Kind::key, static_cast<int32_t>(key.virtual_key),
+                                  key.control ? 1 : 0, 0});
+        }
+        malformed.reason = "no key \"" + std::string(fields[1].substr(0, 20)) +
+                           (fields[1].size() > 20 ? "...\"" : "\"") + " (the keys are " +
+                           key_names() + ")";
+        return malformed;
+    }
     if (command == "close" || command == "show") {
         if (arguments != 0) return wrong_count("nothing after it");
         return performed(
             {command == "close" ? ReplayAction::Kind::close : ReplayAction::Kind::show, 0, 0, 0});
     }
-    malformed.reason = "not a replay command (click X Y, menu N, close, show)";
+    malformed.reason = "not a replay command (click X Y, menu N, key NAME, close, show)";
     return malformed;
 }
 
@@ -360,6 +393,12 @@ char shown_cell(HWND window, int32_t size, int32_t x, int32_t y) {
     return shown_mark(window, window_text(cell_window(window, x + y * size + 1)), x, y);
 }
 
+bool shows_cursor(HWND window, int32_t x, int32_t y) {
+    // The cell's corner, where no mark is ever drawn.
+    return test_support::read_pixel(window, board::cell_left(x), board::cell_top(y)) ==
+           board::cursor_background;
+}
+
 ReplaySession::ReplaySession(std::istream& script, std::ostream& out, std::ostream& errors)
     : out_(out), errors_(errors) {
     ReplayScript parsed = parse_replay_script(script);
@@ -387,6 +426,12 @@ ReplaySession::Screen ReplaySession::look() const {
     screen.texts.reserve(static_cast<size_t>(screen.size * screen.size));
     for (int32_t gadget = 1; gadget <= screen.size * screen.size; ++gadget)
         screen.texts.push_back(window_text(children.find(gadget)));
+    for (int32_t index = 0; keys_pressed_ && index < screen.size * screen.size; ++index) {
+        if (shows_cursor(window_, index % screen.size, index / screen.size)) {
+            screen.cursor = index;
+            break;
+        }
+    }
     return screen;
 }
 
@@ -403,6 +448,10 @@ void ReplaySession::report_changes() {
     for (const test_support::BeepRecord& beep : test_support::take_beeps())
         out_ << "BEEP " << beep.frequency << ' ' << beep.duration << '\n';
     if (new_board) out_ << "BOARD " << now.size << '\n';
+    if (now.cursor >= 0 && (now.cursor != before_.cursor || new_board))
+        out_ << "CURSOR " << now.cursor % now.size << ' ' << now.cursor / now.size << '\n';
+    else if (now.cursor < 0 && before_.cursor >= 0)
+        out_ << "CURSOR hidden\n";
     out_.flush();
     check_written();
     before_ = now;
@@ -470,7 +519,20 @@ void ReplaySession::perform(const ReplayAction& action) {
     case ReplayAction::Kind::show:
         show();
         break;
+    case ReplayAction::Kind::key:
+        keys_pressed_ = true;
+        press_key(action);
+        break;
     }
+}
+
+// The key goes to the window with the keyboard focus, as a person's does; Ctrl is pressed
+// before it and let go after it.
+void ReplaySession::press_key(const ReplayAction& action) {
+    const auto virtual_key = static_cast<uint32_t>(action.first);
+    if (action.second != 0) test_support::key_down(window_, VK_CONTROL);
+    test_support::key_press(window_, virtual_key);
+    if (action.second != 0) test_support::key_up(window_, VK_CONTROL);
 }
 
 // The entry is chosen with the mouse, as a person does (on_idle has closed any open menu):

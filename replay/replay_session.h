@@ -6,10 +6,12 @@
 //   - lines end in LF or CR LF; the last line may lack its line end; a UTF-8 byte-order mark
 //     may open the script;
 //   - a line is blank, a comment (`#` after optional spaces or tabs, to the line's end), or a
-//     command: `click X Y`, `menu N`, `close`, `show`, its fields separated by spaces and tabs;
+//     command: `click X Y`, `menu N`, `key NAME`, `close`, `show`, its fields separated by
+//     spaces and tabs;
 //   - numbers are decimal integers with an optional minus sign, within 32 bits;
 //   - a click's cell centre must lie within the screen coordinates -32768 to 32767 (columns
-//     and rows -1639 to 1637); `menu N` takes an entry of "New Game", 1 to 4;
+//     and rows -1639 to 1637); `menu N` takes an entry of "New Game", 1 to 4; `key NAME` one
+//     of the names of replay_keys;
 //   - a line holds at most max_replay_line_length bytes, a script at most
 //     max_replay_actions commands.
 // The whole script is read and checked before anything is played.
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +30,20 @@
 constexpr size_t max_replay_line_length = 4096;  // bytes, without the line end
 constexpr size_t max_replay_actions = 1'000'000; // commands, comments and blank lines aside
 
+// The keys `key NAME` presses, by name: what board play and the keyboard menu need.
+struct ReplayKey {
+    const char* name;
+    uint32_t virtual_key;
+    bool control; // held down around the key
+};
+std::span<const ReplayKey> replay_keys();
+
 // One command of a script.
 struct ReplayAction {
-    enum class Kind : uint8_t { click, menu, close, show };
+    enum class Kind : uint8_t { click, menu, close, show, key };
     Kind kind = Kind::show;
-    int32_t first = 0;  // click: the column; menu: the entry's identifier
-    int32_t second = 0; // click: the row
+    int32_t first = 0;  // click: the column; menu: the entry's identifier; key: the virtual key
+    int32_t second = 0; // click: the row; key: 1 with Ctrl held down
     uint32_t line = 0;  // where it stands in the script (saturated), for messages
 };
 
@@ -66,6 +77,10 @@ int32_t board_size(HWND window);
 // What cell (x, y) of a board of `size` cells per row shows, read from the platform: '.'
 // empty, 'X' or 'O' in black, 'x' or 'o' in red, '*' an "O" in blue, '?' anything else.
 char shown_cell(HWND window, int32_t size, int32_t x, int32_t y);
+
+// Whether cell (x, y) shows the board cursor, read from the platform: its background is the
+// cursor's colour.
+bool shows_cursor(HWND window, int32_t x, int32_t y);
 
 class ReplaySession {
   public:
@@ -102,12 +117,14 @@ class ReplaySession {
         HWND first_cell = nullptr; // a new board has new cells
         int32_t size = 0;          // cells per row
         std::vector<std::string> texts;
+        int32_t cursor = -1; // the index of the cell that shows the board cursor; -1 none
     };
 
     Screen look() const;
     void report_changes();
     void perform(const ReplayAction& action);
     void click_menu_entry(const ReplayAction& action);
+    void press_key(const ReplayAction& action);
     void show();
     // After each flush: a failed write ends the script.
     void check_written();
@@ -125,6 +142,8 @@ class ReplaySession {
     bool finished_ = false;
     bool malformed_ = false;
     bool keep_open_ = false;
+    // Only a key shows the board cursor: until the first key the cells are not searched for it.
+    bool keys_pressed_ = false;
     bool write_failed_ = false;
     int write_error_ = 0; // errno of the failed write
 };

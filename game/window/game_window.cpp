@@ -4,6 +4,7 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "game/window/board_keys.h"
 #include "toolkit/toolkit.h"
 
 // The one game window; the game keeps no other window handle.
@@ -47,9 +48,9 @@ void build_menu(Tirrel& game) {
     append_menu_entry(4, game.MENU_20, std::string("The strong opponent"), 0);
 }
 
-// A click on cell `gadget`: the human's "X", then the computer's answer unless it won.
-// Clicks off the board, on a taken cell or after a five are ignored; a cell is free when its
-// text is empty.
+// A click on cell `gadget`, or Return or Space on the board cursor there: the human's "X",
+// then the computer's answer unless it won. Moves off the board, on a taken cell or after a
+// five are ignored; a cell is free when its text is empty.
 void human_move(Tirrel& game, int32_t gadget) {
     if (gadget < 1) return;
     if (gadget > board::cell_count(game.MAX_X)) return;
@@ -94,8 +95,18 @@ void Tirrel::GUI() {
 
     for (;;) {
         switch (wait_for_event()) {
-        case gadget_event:
+        case gadget_event: // a click on a cell
+            hide_board_cursor(*this);
             human_move(*this, event_item());
+            break;
+        case WM_LBUTTONDOWN: // a click in the window, on a cell or beside the board
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            hide_board_cursor(*this);
+            break;
+        case WM_KEYDOWN: // a key while no menu is open: a menu's session takes its own keys
+            if (const std::optional<int32_t> gadget = press_board_key(*this, event_detail()))
+                human_move(*this, *gadget);
             break;
         case menu_event:
             menu_choice(*this, event_item());

@@ -3,6 +3,7 @@
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "game/window/board_keys.h"
 #include "game/window/game_window.h"
 #include "toolkit/toolkit.h"
 
@@ -45,4 +46,5 @@ void Tirrel::NEWGAME() {
     GAME_OVER = 0;
     DEFENCE_WEIGHT = 1;
     BASE = 3;
+    reset_board_cursor(*this);
 }

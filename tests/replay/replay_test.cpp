@@ -192,7 +192,9 @@ TEST_P(ReplayMalformed, RefusesTheScriptNamingTheLine) {
 const std::string range_32 = "a number outside the range -2147483648 to 2147483647";
 const std::string beyond_screen = "the cell lies beyond the screen's coordinates -32768 to 32767 "
                                   "(columns -1639 to 1637, rows -1639 to 1637)";
-const std::string unknown = "not a replay command (click X Y, menu N, close, show)";
+const std::string unknown = "not a replay command (click X Y, menu N, key NAME, close, show)";
+const std::string key_names = "(the keys are left, right, up, down, home, end, ctrl+home, "
+                              "ctrl+end, return, space, escape, f10, alt)";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReplayMalformed,
@@ -230,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "no entry -1 in the menu (\"New Game\" has the entries 1 to 4)", "menu -1"},
         MalformedCase{"MenuFive", "menu 5",
                       "no entry 5 in the menu (\"New Game\" has the entries 1 to 4)", "menu 5"},
+        MalformedCase{"KeyWithoutName", "key", "key takes one name: key NAME", "key"},
+        MalformedCase{"KeyTwoNames", "key left right", "key takes one name: key NAME",
+                      "key left right"},
+        MalformedCase{"KeyUnknown", "key tab", "no key \"tab\" " + key_names, "key tab"},
+        MalformedCase{"KeyUpperCase", "key Left", "no key \"Left\" " + key_names, "key Left"},
+        MalformedCase{"KeyCtrlOfAnother", "key ctrl+left", "no key \"ctrl+left\" " + key_names,
+                      "key ctrl+left"},
+        MalformedCase{"KeyLongNameCut", "key " + std::string(30, 'x'),
+                      "no key \"" + std::string(20, 'x') + "...\" " + key_names,
+                      "key " + std::string(30, 'x')},
         MalformedCase{"CloseWithArgument", "close now", "close takes nothing after it",
                       "close now"},
         MalformedCase{"ShowWithArgument", "show 1", "show takes nothing after it", "show 1"},
