@@ -1,12 +1,15 @@
 // The whole game on the headless display: one click's round trip (the input, the "X", the
-// computer's "O" and the repaint) and a new 20 x 20 game chosen from the menu.
+// computer's "O" and the repaint), the same move made by Return on the board cursor, and a new
+// 20 x 20 game chosen from the menu.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
 #include "game/window/board_geometry.h"
+#include "game/window/board_keys.h"
 #include "toolkit/toolkit.h"
 #include "win32/test_support.h"
 
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -59,6 +62,60 @@ void BM_ClickRoundTrip(benchmark::State& state) {
     test_support::set_idle_handler({});
 }
 BENCHMARK(BM_ClickRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The same moves as BM_ClickRoundTrip, made by keys: the arrows take the board cursor to the
+// cell untimed, and each iteration is the time from Return to the next idle moment.
+void BM_KeyRoundTrip(benchmark::State& state) {
+    Tirrel game{};
+    HWND window = nullptr;
+    bool paused = false;
+    std::optional<board::Cell> target;
+    // One untimed key towards the target; Return, timed, once the cursor is there.
+    auto step_towards_target = [&] {
+        const BoardCursor cursor = board_cursor();
+        uint32_t key = VK_RETURN;
+        if (!cursor.shown || cursor.x < target->x)
+            key = VK_RIGHT;
+        else if (cursor.x > target->x)
+            key = VK_LEFT;
+        else if (cursor.y < target->y)
+            key = VK_DOWN;
+        else if (cursor.y > target->y)
+            key = VK_UP;
+        if (key == VK_RETURN) {
+            target.reset();
+            state.ResumeTiming();
+        }
+        test_support::key_press(window, key);
+    };
+    test_support::set_idle_handler([&] {
+        if (window == nullptr) window = GetActiveWindow();
+        if (target) {
+            step_towards_target();
+            return;
+        }
+        if (paused) {
+            state.ResumeTiming();
+            paused = false;
+        }
+        if (!state.KeepRunning()) {
+            test_support::request_close(window);
+            return;
+        }
+        state.PauseTiming();
+        const board::Cell move = game.GAME_OVER ? board::Cell{-1, -1} : strong_human_move(game);
+        if (move.x < 0) {
+            PostMessageA(window, WM_COMMAND, 4, 0); // a new 20 x 20 game, strong opponent
+            paused = true;
+            return;
+        }
+        target = move;
+        step_towards_target();
+    });
+    game.GUI();
+    test_support::set_idle_handler({});
+}
+BENCHMARK(BM_KeyRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // A new 20 x 20 game: 400 cells released, 400 made and coloured, the window repainted.
 void BM_NewGame(benchmark::State& state) {

@@ -1,9 +1,11 @@
 // Measures the desktop program as a person meets it: from process start to the first frame
 // that shows the whole board, from a click to the computer's visible answer, and peak memory.
-// Runs on a private Xvfb server; watches the window through the X DAMAGE extension, so it
-// looks only when the program has drawn something.
+// With `keys`, each run starts the program a second time and measures the same first move
+// made by keys instead: from Return on the board cursor to the visible answer. Runs on a
+// private Xvfb server; watches the window through the X DAMAGE extension, so it looks only
+// when the program has drawn something.
 //
-// Usage: startup_probe PROGRAM [RUNS]
+// Usage: startup_probe PROGRAM [RUNS] [keys]
 // With TIRREL_SCALE set (it reaches the program too), the window's pixels are read back at the
 // game's own size, one from each enlarged block, and the click lands in the middle of one.
 #include <X11/Xatom.h>
@@ -11,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -41,9 +44,13 @@ double milliseconds_between(Clock::time_point from, Clock::time_point to) {
 
 struct RunResult {
     double first_board_ms = -1;
-    double click_reply_ms = -1;
+    double reply_ms = -1; // to the click, or to Return
     double peak_mebibytes = -1;
 };
+
+// How the first move is made: a click on cell (10, 10), or Return on the board cursor, which
+// the first arrow key shows there.
+enum class Move { click, keys };
 
 // The scale the program is run at (TIRREL_SCALE, which it inherits), 1 where that is not set.
 int program_scale() {
@@ -120,7 +127,14 @@ bool watch(Display* display, int timeout_ms,
     return false;
 }
 
-RunResult run_once(Display* display, const std::string& program, int damage_event_base) {
+void press_key(Display* display, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+RunResult run_once(Display* display, const std::string& program, int damage_event_base, Move move) {
     RunResult result;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -161,8 +175,33 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
         });
     });
 
+    // Cells that show something other than their background: marks, and the board cursor.
+    auto marked_at_least = [&](int count) {
+        return [&board, count](const desktop::Image& image) {
+            int marked = 0;
+            for (int row = 0; row < board->cells; ++row)
+                for (int column = 0; column < board->cells; ++column)
+                    marked += desktop::read_cell(image, *board, column, row).pixels > 0 ? 1 : 0;
+            return marked >= count;
+        };
+    };
+    // Waits until the window shows `shown`; the time it was seen.
+    auto seen = [&](const std::function<bool(const desktop::Image&)>& shown) {
+        std::optional<Clock::time_point> seen_at;
+        watch(display, 20000, [&](const XEvent& event, Clock::time_point when) {
+            if (event.type != damage_event_base + XDamageNotify) return false;
+            XDamageSubtract(display, damage, None, None);
+            double since_start = 0;
+            if (!look(when, &since_start, shown)) return false;
+            seen_at = when;
+            return true;
+        });
+        return seen_at;
+    };
+
     if (board) {
-        // A click on cell (10, 10): the reply is visible once a second cell shows a mark.
+        // The pointer over cell (10, 10): the click lands there, and keys go to the window
+        // under the pointer (the server's focus, with no window manager).
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         int x = 0;
@@ -173,27 +212,27 @@ RunResult run_once(Display* display, const std::string& program, int damage_even
                               board->centre_y(10) * scale + scale / 2, &x, &y, &child);
         XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
         XSync(display, False);
-        XDamageSubtract(display, damage, None, None);
-        const Clock::time_point clicked = Clock::now();
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-        watch(display, 20000, [&](const XEvent& event, Clock::time_point when) {
-            if (event.type != damage_event_base + XDamageNotify) return false;
+        bool ready = true;
+        if (move == Move::keys) {
+            // The first arrow key shows the cursor on (10, 10), which then counts as marked.
             XDamageSubtract(display, damage, None, None);
-            double since_start = 0;
-            if (!look(when, &since_start, [&](const desktop::Image& image) {
-                    int marked = 0;
-                    for (int row = 0; row < board->cells; ++row)
-                        for (int column = 0; column < board->cells; ++column)
-                            marked +=
-                                desktop::read_cell(image, *board, column, row).pixels > 0 ? 1 : 0;
-                    return marked >= 2;
-                }))
-                return false;
-            result.click_reply_ms = milliseconds_between(clicked, when);
-            return true;
-        });
+            press_key(display, XK_Right);
+            ready = seen(marked_at_least(1)).has_value();
+        }
+        // The reply is visible once a second cell shows a mark. What was drawn before the press
+        // is let through and its reports dropped, so that no earlier report times the reply.
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, True);
+        const Clock::time_point pressed = Clock::now();
+        if (move == Move::keys) {
+            press_key(display, XK_Return);
+        } else {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XFlush(display);
+        }
+        if (const std::optional<Clock::time_point> when = seen(marked_at_least(2)); ready && when)
+            result.reply_ms = milliseconds_between(pressed, *when);
     }
 
     if (damage != 0) XDamageDestroy(display, damage);
@@ -222,12 +261,13 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [RUNS]\n", argv[0]);
+    if (argc < 2 || argc > 4 || (argc == 4 && std::string(argv[3]) != "keys")) {
+        std::fprintf(stderr, "usage: %s PROGRAM [RUNS] [keys]\n", argv[0]);
         return 2;
     }
     const std::string program = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
+    const bool keys = argc == 4;
     if (access(program.c_str(), X_OK) != 0 || runs < 1) {
         std::fprintf(stderr, "%s: cannot run %s %d times\n", argv[0], program.c_str(), runs);
         return 2;
@@ -255,18 +295,26 @@ int main(int argc, char** argv) {
 
     std::vector<double> first_board;
     std::vector<double> click_reply;
+    std::vector<double> key_reply;
     std::vector<double> peak;
     for (int run = 1; run <= runs; ++run) {
-        const RunResult result = run_once(display, program, damage_event_base);
+        const RunResult result = run_once(display, program, damage_event_base, Move::click);
         std::printf(
             "run %2d: first full board %7.1f ms   click reply %6.2f ms   peak RSS %6.1f MiB\n", run,
-            result.first_board_ms, result.click_reply_ms, result.peak_mebibytes);
+            result.first_board_ms, result.reply_ms, result.peak_mebibytes);
         first_board.push_back(result.first_board_ms);
-        click_reply.push_back(result.click_reply_ms);
+        click_reply.push_back(result.reply_ms);
         peak.push_back(result.peak_mebibytes);
+        if (!keys) continue;
+        const RunResult by_keys = run_once(display, program, damage_event_base, Move::keys);
+        std::printf(
+            "run %2d: first full board %7.1f ms   key reply   %6.2f ms   peak RSS %6.1f MiB\n", run,
+            by_keys.first_board_ms, by_keys.reply_ms, by_keys.peak_mebibytes);
+        key_reply.push_back(by_keys.reply_ms);
     }
     std::printf("median of %d: first full board %.1f ms, click reply %.2f ms, peak RSS %.1f MiB\n",
                 runs, median(first_board), median(click_reply), median(peak));
+    if (keys) std::printf("median of %d: key reply %.2f ms\n", runs, median(key_reply));
     XCloseDisplay(display);
     return median(first_board) < 0 ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/rules/board.h"
+#include "game/window/board_description.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -30,6 +31,10 @@ void paint_cursor(const Tirrel& game) {
 void unpaint_cursor(const Tirrel& game) {
     apply_gadget_colours(gadget_of(state.cursor, game), state.hidden_background, board::plain_text,
                          colour_background);
+}
+
+void publish() {
+    describe_cursor(state.cursor.x, state.cursor.y, state.cursor.shown);
 }
 
 // Where a key takes the cursor, with Ctrl held or not; nothing for a key that does not move it.
@@ -80,6 +85,7 @@ std::optional<int32_t> press_board_key(const Tirrel& game, uint32_t virtual_key)
         // by chance never plays a cell the player has not seen.
         state.cursor.shown = true;
         paint_cursor(game);
+        publish();
         return std::nullopt;
     }
     if (plays(virtual_key)) return gadget_of(state.cursor, game);
@@ -88,6 +94,7 @@ std::optional<int32_t> press_board_key(const Tirrel& game, uint32_t virtual_key)
     state.cursor.x = to->x;
     state.cursor.y = to->y;
     paint_cursor(game);
+    publish();
     return std::nullopt;
 }
 
@@ -95,6 +102,7 @@ void hide_board_cursor(const Tirrel& game) {
     if (!state.cursor.shown) return;
     unpaint_cursor(game);
     state.cursor.shown = false;
+    publish();
 }
 
 void reset_board_cursor(const Tirrel& game) {

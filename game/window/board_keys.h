@@ -31,7 +31,8 @@ std::optional<int32_t> press_board_key(const Tirrel& game, uint32_t virtual_key)
 // A mouse click: the cursor is hidden and keeps its place for the next board key.
 void hide_board_cursor(const Tirrel& game);
 
-// A new board: the cursor moves to its centre, hidden.
+// A new board: the cursor moves to its centre, hidden. (The board's description, which
+// follows, publishes it.)
 void reset_board_cursor(const Tirrel& game);
 
 // Where the cursor is, and whether it is shown.

@@ -3,6 +3,7 @@
 #include "game/window/game_window.h"
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_description.h"
 #include "game/window/board_geometry.h"
 #include "game/window/board_keys.h"
 #include "toolkit/toolkit.h"
@@ -57,14 +58,14 @@ void human_move(Tirrel& game, int32_t gadget) {
     if (game.GAME_OVER != 0) return;
     if (!read_gadget_text(gadget).empty()) return;
 
-    write_gadget_text(gadget, "X");
+    write_cell_text(gadget, "X");
     const board::Cell cell = board::cell_of(gadget, game.MAX_X);
     game.BOARD[cell.x][cell.y] = board::human_side;
-    if (game.END_ANALYZE() == 1) {
+    if (game.END_ANALYZE() == 1)
         sound_five_beep();
-        return;
-    }
-    game.II();
+    else
+        game.II();
+    describe_move_played();
 }
 
 // Entries 1 to 4 start a new game of their size and strength; the game in progress is

@@ -12,6 +12,7 @@ constexpr command_line::Program program{
     .name = "tirrel",
     .usage = "usage: tirrel\n"
              "Opens a window to play five in a row against the computer.\n"
+             "Play by clicking a cell, or by keys: arrows move the cursor, Return plays.\n"
              "  --help     print this help and end\n"
              "  --version  print the program's version and end\n",
 };

@@ -2,6 +2,7 @@
 // cells is built for the current size.
 #include "game/rules/board.h"
 #include "game/rules/tirrel.h"
+#include "game/window/board_description.h"
 #include "game/window/board_geometry.h"
 #include "game/window/board_keys.h"
 #include "game/window/game_window.h"
@@ -47,4 +48,5 @@ void Tirrel::NEWGAME() {
     DEFENCE_WEIGHT = 1;
     BASE = 3;
     reset_board_cursor(*this);
+    describe_new_board(*this);
 }

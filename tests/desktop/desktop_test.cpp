@@ -167,6 +167,88 @@ TEST_F(DesktopGame, AClickPlacesAnXAndTheComputerAnswersWithABlueO) {
     EXPECT_EQ(marked, 2);
 }
 
+// The board by keys, as a sighted keyboard player sees it: a yellow cell that the arrows move,
+// whose "X" Return plays, and that a click takes away again.
+TEST_F(DesktopGame, BoardKeysShowAYellowCursorThatReturnPlaysAndAClickHides) {
+    const BoardView board = board_now();
+    const Image start = shot();
+    auto cells_showing_cursor = [&](const Image& image) {
+        int cursors = 0;
+        for (int y = 0; y < board.cells; ++y)
+            for (int x = 0; x < board.cells; ++x)
+                cursors += cell_shows_cursor(image, board, x, y) ? 1 : 0;
+        return cursors;
+    };
+    auto same_cell = [](const Image& a, const Image& b, Rect cell) {
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (a.at(x, y) != b.at(x, y)) return false;
+        return true;
+    };
+
+    // The first arrow key shows the cursor on the centre cell: that cell turns yellow all
+    // over, and nothing else changes.
+    ASSERT_TRUE(keys_to(server_.display_name(), window_, {"Right"}));
+    const Image shown =
+        wait_for([&](const Image& image) { return cell_shows_cursor(image, board, 10, 10); });
+    shown.save_ppm(artifact_path("cursor-shown.ppm"));
+    ASSERT_TRUE(cell_shows_cursor(shown, board, 10, 10)) << "see cursor-shown.ppm";
+    const Rect centre = board.cell(10, 10);
+    for (int y = centre.top; y < centre.bottom; ++y)
+        for (int x = centre.left; x < centre.right; ++x)
+            ASSERT_EQ(shown.at(x, y), cursor_yellow) << x << "," << y;
+    const Rect changed = changed_area(start, shown, {0, 0, start.width, start.height});
+    EXPECT_TRUE(changed.left == centre.left && changed.top == centre.top &&
+                changed.right == centre.right && changed.bottom == centre.bottom)
+        << "only the centre cell changes";
+    EXPECT_EQ(cells_showing_cursor(shown), 1);
+
+    // Two cells right, one up; the centre shows its checkerboard colour again.
+    ASSERT_TRUE(keys_to(server_.display_name(), window_, {"Right", "Right", "Up"}));
+    const Image moved = wait_for([&](const Image& image) {
+        return cell_shows_cursor(image, board, 12, 9) && !cell_shows_cursor(image, board, 10, 10);
+    });
+    ASSERT_TRUE(cell_shows_cursor(moved, board, 12, 9));
+    EXPECT_TRUE(same_cell(moved, start, centre));
+    EXPECT_EQ(cells_showing_cursor(moved), 1);
+
+    // Return plays a black "X" on the yellow cell, and the computer answers with a blue "O".
+    ASSERT_TRUE(keys_to(server_.display_name(), window_, {"Return"}));
+    auto answered = [&](const Image& image) {
+        for (int y = 0; y < board.cells; ++y)
+            for (int x = 0; x < board.cells; ++x)
+                if ((x != 12 || y != 9) && read_cell(image, board, x, y).colour == InkColour::blue)
+                    return true;
+        return false;
+    };
+    const Image played = wait_for(answered);
+    played.save_ppm(artifact_path("cursor-played.ppm"));
+    ASSERT_TRUE(answered(played)) << "see cursor-played.ppm";
+    EXPECT_TRUE(cell_shows_cursor(played, board, 12, 9));
+    const CellInk cross = read_cell(played, board, 12, 9);
+    EXPECT_EQ(cross.colour, InkColour::black) << "see cursor-played.ppm";
+    EXPECT_TRUE(cross.centre_inked) << "an X crosses in its middle";
+
+    // Ctrl+End takes it to the bottom right corner.
+    ASSERT_TRUE(keys_to(server_.display_name(), window_, {"ctrl+End"}));
+    const Image cornered =
+        wait_for([&](const Image& image) { return cell_shows_cursor(image, board, 19, 19); });
+    cornered.save_ppm(artifact_path("cursor-corner.ppm"));
+    ASSERT_TRUE(cell_shows_cursor(cornered, board, 19, 19)) << "see cursor-corner.ppm";
+    EXPECT_EQ(cells_showing_cursor(cornered), 1);
+
+    // A click hides it: every cell shows its checkerboard colour with its marks again.
+    click_cell(board, 3, 3);
+    const Image clicked = wait_for([&](const Image& image) {
+        return cells_showing_cursor(image) == 0 && read_cell(image, board, 3, 3).pixels > 0;
+    });
+    clicked.save_ppm(artifact_path("cursor-hidden.ppm"));
+    EXPECT_EQ(cells_showing_cursor(clicked), 0) << "see cursor-hidden.ppm";
+    EXPECT_TRUE(same_cell(clicked, start, board.cell(19, 19)));
+    EXPECT_EQ(read_cell(clicked, board, 12, 9).colour, InkColour::black);
+    EXPECT_EQ(read_cell(clicked, board, 3, 3).colour, InkColour::black);
+}
+
 TEST_F(DesktopGame, AWinTurnsTheFiveRedAndBeeps) {
     // The computer's answers are the same in every run, so these clicks always win: the last
     // one completes the diagonal from (6, 10) to (10, 6).

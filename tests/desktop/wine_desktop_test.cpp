@@ -181,6 +181,81 @@ TEST_F(WineDesktop, ShowsTheBoardAnswersAClickAndClosesWithExitCodeZero) {
     EXPECT_EQ(*code, 0);
 }
 
+// The board by keys: the first arrow key shows the yellow cursor on the centre cell, the
+// arrows move it, Return plays its cell, Ctrl+End takes it to the corner and a click hides it,
+// on the system's own static controls as on the Linux subset.
+TEST_F(WineDesktop, BoardKeysShowAYellowCursorThatReturnPlaysAndAClickHides) {
+    ChildProcess program({wine, exe_}, environment_, artifact("keys-output.txt"));
+    window_ = client_->find_window(program.pid(), patience_ms);
+    ASSERT_NE(window_, 0u) << "tirrel.exe showed no window";
+    const Image start = wait_for_settled([](const Image& image) {
+        const std::optional<BoardView> shown = find_board(image);
+        return shown && shown->cells == 20;
+    });
+    const std::optional<BoardView> board = find_board(start);
+    ASSERT_TRUE(board.has_value()) << "no board on screen";
+    auto cursors = [&](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < board->cells; ++y)
+            for (int x = 0; x < board->cells; ++x)
+                count += cell_shows_cursor(image, *board, x, y) ? 1 : 0;
+        return count;
+    };
+    const std::string display = server_.display_name();
+
+    ASSERT_TRUE(keys_to(display, window_, {"Right"}));
+    const Image shown = wait_for_settled(
+        [&](const Image& image) { return cell_shows_cursor(image, *board, 10, 10); });
+    shown.save_ppm(artifact("keys-shown.ppm"));
+    ASSERT_TRUE(cell_shows_cursor(shown, *board, 10, 10)) << "see " << artifact("keys-shown.ppm");
+    const Rect centre = board->cell(10, 10);
+    for (int y = centre.top; y < centre.bottom; ++y)
+        for (int x = centre.left; x < centre.right; ++x)
+            ASSERT_EQ(shown.at(x, y), cursor_yellow) << x << "," << y;
+    const Rect changed = changed_area(start, shown, {0, 0, start.width, start.height});
+    EXPECT_TRUE(changed.left == centre.left && changed.top == centre.top &&
+                changed.right == centre.right && changed.bottom == centre.bottom)
+        << "only the centre cell changes: see " << artifact("keys-shown.ppm");
+
+    ASSERT_TRUE(keys_to(display, window_, {"Right", "Right", "Up", "Return"}));
+    auto answered = [&](const Image& image) {
+        for (int y = 0; y < board->cells; ++y)
+            for (int x = 0; x < board->cells; ++x)
+                if ((x != 12 || y != 9) && read_cell(image, *board, x, y).colour == InkColour::blue)
+                    return true;
+        return false;
+    };
+    const Image played = wait_for_settled(answered);
+    played.save_ppm(artifact("keys-played.ppm"));
+    ASSERT_TRUE(answered(played)) << "see " << artifact("keys-played.ppm");
+    EXPECT_TRUE(cell_shows_cursor(played, *board, 12, 9));
+    EXPECT_EQ(cursors(played), 1);
+    EXPECT_EQ(read_cell(played, *board, 12, 9).colour, InkColour::black);
+    EXPECT_EQ(read_cell(played, *board, 10, 10).pixels, 0) << "the centre is empty again";
+
+    ASSERT_TRUE(keys_to(display, window_, {"ctrl+End"}));
+    const Image cornered = wait_for_settled(
+        [&](const Image& image) { return cell_shows_cursor(image, *board, 19, 19); });
+    cornered.save_ppm(artifact("keys-corner.ppm"));
+    ASSERT_TRUE(cell_shows_cursor(cornered, *board, 19, 19))
+        << "see " << artifact("keys-corner.ppm");
+    EXPECT_EQ(cursors(cornered), 1);
+
+    ASSERT_TRUE(pointer_at(display, window_, board->centre_x(3), board->centre_y(3), true));
+    const Image hidden = wait_for_settled([&](const Image& image) {
+        return cursors(image) == 0 && read_cell(image, *board, 3, 3).pixels > 0;
+    });
+    hidden.save_ppm(artifact("keys-hidden.ppm"));
+    EXPECT_EQ(cursors(hidden), 0) << "see " << artifact("keys-hidden.ppm");
+    EXPECT_EQ(read_cell(hidden, *board, 19, 19).pixels, 0);
+    EXPECT_EQ(read_cell(hidden, *board, 12, 9).colour, InkColour::black);
+
+    ASSERT_TRUE(client_->request_close(window_));
+    const std::optional<int> code = program.wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "tirrel.exe did not end after the close request";
+    EXPECT_EQ(*code, 0);
+}
+
 // tirrel.exe takes no command line: given options the Linux program answers or refuses, it
 // starts the game all the same, as a program started from the desktop must.
 TEST_F(WineDesktop, StartsTheGameWhateverItsCommandLineSays) {

@@ -313,6 +313,16 @@ bool pointer_at(const std::string& display_name, unsigned long window, int x, in
     return code && *code == 0;
 }
 
+bool keys_to(const std::string& display_name, unsigned long window,
+             const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments{"xdotool", "windowfocus", "--sync", std::to_string(window),
+                                       "key",     "--delay",     "20"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    ChildProcess xdotool(arguments, {{"DISPLAY", display_name}});
+    const std::optional<int> code = xdotool.wait_for_exit(10000);
+    return code && *code == 0;
+}
+
 bool XClient::set_resources(const std::string& resources) {
     if (display_ == nullptr) return false;
     XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,

@@ -119,4 +119,10 @@ class XClient {
 // (button 1), or only moves it when `click` is false. True when xdotool succeeded.
 bool pointer_at(const std::string& display_name, unsigned long window, int x, int y, bool click);
 
+// Runs xdotool on the display: gives `window` the keyboard focus and presses and lets go each
+// of `keys` in turn, named as xdotool names them ("Right", "Return", "ctrl+Home"). True when
+// xdotool succeeded.
+bool keys_to(const std::string& display_name, unsigned long window,
+             const std::vector<std::string>& keys);
+
 } // namespace desktop

@@ -85,6 +85,15 @@ std::optional<BoardView> find_board(const Image& image) {
     return std::nullopt;
 }
 
+bool cell_shows_cursor(const Image& image, const BoardView& board, int x, int y) {
+    const Rect cell = board.cell(x, y);
+    for (const int column : {cell.left, cell.right - 1})
+        for (const int row : {cell.top, cell.bottom - 1})
+            if (!image.contains(column, row) || image.at(column, row) != cursor_yellow)
+                return false;
+    return true;
+}
+
 CellInk read_cell(const Image& image, const BoardView& board, int x, int y) {
     CellInk ink;
     const Rect cell = clipped(image, board.cell(x, y));

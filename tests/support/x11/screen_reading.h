@@ -13,6 +13,7 @@ namespace desktop {
 constexpr int cell_size = board::cell_size;
 constexpr uint32_t board_grey = 0xF1F1F1; // 0x00RRGGBB, as screenshots hold them
 constexpr uint32_t board_white = 0xFFFFFF;
+constexpr uint32_t cursor_yellow = 0xFFFF00; // the board cursor's cell
 
 // Where the board is: the top-left pixel of cell (0, 0), and how many cells a side has.
 struct BoardView {
@@ -32,6 +33,9 @@ struct BoardView {
 // The whole checkerboard, every cell showing its background colour (grey where x + y is
 // even, white elsewhere); nothing when no complete board is shown.
 std::optional<BoardView> find_board(const Image& image);
+
+// Whether cell (x, y) shows the board cursor: its corners, where no mark reaches, are yellow.
+bool cell_shows_cursor(const Image& image, const BoardView& board, int x, int y);
 
 enum class InkColour { none, black, blue, red, other };
 
