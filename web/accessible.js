@@ -28,14 +28,12 @@
   // The live region says `text`; said again, it changes by an unseen space so that it is
   // announced again.
   function say(text) {
-    if (!status || !text) return;
-    status.textContent = status.textContent === text ? text + '\u00a0' : text;
+    if (text) status.textContent = status.textContent === text ? text + '\u00a0' : text;
   }
   const cellId = (x, y) => `cell-${x}-${y}`;
 
   Module.tirrelPage = {
     newBoard: function (columns, rows) {
-      if (!board) return;
       const grid = document.createDocumentFragment();
       cells = [];
       for (let y = 0; y < rows; y++) {
@@ -54,7 +52,6 @@
       }
       board.replaceChildren(grid);
       board.setAttribute('aria-label', `Board, ${columns} by ${rows}`);
-      moves = '';
     },
     cellChanged: function (x, y, content, lastMove, inFive, name) {
       const cell = cells[y] && cells[y][x];
@@ -63,7 +60,6 @@
     // A hidden cursor is no active cell: the first board key, which shows it, then names it.
     cursorChanged: function (x, y, shown) {
       cursor = {x, y, shown};
-      if (!board) return;
       if (shown && cells[y] && cells[y][x]) board.setAttribute('aria-activedescendant', cellId(x, y));
       else board.removeAttribute('aria-activedescendant');
     },
@@ -77,15 +73,9 @@
     menuItem: addMenuItem,
   };
 
-  // Keys on the game: the same rule as the display backend's.
-  function onGame(target) {
-    const screen = Module.tirrelWeb && Module.tirrelWeb.screen;
-    return !(target instanceof Element) || target === document.documentElement ||
-        target === document.body || (screen && screen.contains(target)) ||
-        target.hasAttribute('data-game-keys');
-  }
+  // Keys on the game: those the display backend hands the program.
   document.addEventListener('keydown', event => {
-    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || !onGame(event.target)) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || !Module.tirrelWeb.onGame(event.target)) return;
     // The letter of the layout or, where the layout gives none, of the key's place.
     const place = /^Key([A-Z])$/.exec(event.code);
     const letter = /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() : place ? place[1].toLowerCase() : '';
@@ -97,19 +87,17 @@
   // reader plays too) plays there as the keys would: the board cursor is shown if need be,
   // moved to the cell by arrows and Return pressed, so that the program's own keys make the
   // move.
-  if (board) {
-    board.addEventListener('click', event => {
-      const cell = event.target.closest && event.target.closest('[role=gridcell]');
-      const web = Module.tirrelWeb;
-      if (!cell || !web) return;
-      const [, x, y] = cell.id.split('-').map(Number);
-      if (!cursor.shown) web.press('ArrowRight');
-      for (let at = cursor.x; at !== x; at += Math.sign(x - at)) web.press(x > at ? 'ArrowRight' : 'ArrowLeft');
-      for (let at = cursor.y; at !== y; at += Math.sign(y - at)) web.press(y > at ? 'ArrowDown' : 'ArrowUp');
-      web.press('Enter');
-      board.focus();
-    });
-  }
+  board.addEventListener('click', event => {
+    const cell = event.target.closest('[role=gridcell]');
+    const web = Module.tirrelWeb;
+    if (!cell) return;
+    const [, x, y] = cell.id.split('-').map(Number);
+    if (!cursor.shown) web.press('ArrowRight');
+    for (let at = cursor.x; at !== x; at += Math.sign(x - at)) web.press(x > at ? 'ArrowRight' : 'ArrowLeft');
+    for (let at = cursor.y; at !== y; at += Math.sign(y - at)) web.press(y > at ? 'ArrowDown' : 'ArrowUp');
+    web.press('Enter');
+    board.focus();
+  });
 
   // ---- The menu bar ----
   // Built from the window's menu in a walk that gives each sub-menu's items right after its
@@ -142,10 +130,7 @@
   }
   // The window's menu is asked for once the program waits for its first input: by then it
   // is built.
-  if (menubar) {
-    Module.postRun = [].concat(Module.postRun || []);
-    Module.postRun.push(() => { if (Module._tirrel_page_menu) Module._tirrel_page_menu(); });
-  }
+  Module.postRun = [].concat(Module.postRun || [], () => Module._tirrel_page_menu());
 
   const itemsOf = list => [...list.children].map(holder => holder.firstElementChild);
   const listOf = item => item.parentElement.parentElement;
@@ -191,8 +176,8 @@
   }
   function choose(item) {
     closeAll();
-    if (item.dataset.command && Module.tirrelWeb) Module.tirrelWeb.command(Number(item.dataset.command));
-    if (board) board.focus();
+    Module.tirrelWeb.command(Number(item.dataset.command));
+    board.focus();
   }
   // What `key` does on `item`, the WAI-ARIA menu bar's keys; false for a key it leaves alone.
   function menuKey(item, key) {
@@ -239,25 +224,23 @@
       return false;
     }
   }
-  if (menubar) {
-    menubar.addEventListener('keydown', event => {
-      const item = event.target.closest && event.target.closest('[role=menuitem]');
-      if (!item || event.ctrlKey || event.altKey || event.metaKey) return;
-      if (menuKey(item, event.key)) event.preventDefault();
-    });
-    // A screen reader's activation (or a click): an item with a menu opens or closes it, an
-    // entry is chosen.
-    menubar.addEventListener('click', event => {
-      const item = event.target.closest && event.target.closest('[role=menuitem]');
-      if (!item) return;
-      event.preventDefault();
-      if (!subMenuOf(item)) choose(item);
-      else if (item.getAttribute('aria-expanded') === 'true') close(item);
-      else focus(itemsOf(open(item))[0]);
-    });
-    // Focus gone from the menus closes them.
-    menubar.addEventListener('focusout', event => {
-      if (!(event.relatedTarget instanceof Node) || !menubar.contains(event.relatedTarget)) closeAll();
-    });
-  }
+  menubar.addEventListener('keydown', event => {
+    const item = event.target.closest('[role=menuitem]');
+    if (!item || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (menuKey(item, event.key)) event.preventDefault();
+  });
+  // A screen reader's activation (or a click): an item with a menu opens or closes it, an
+  // entry is chosen.
+  menubar.addEventListener('click', event => {
+    const item = event.target.closest('[role=menuitem]');
+    if (!item) return;
+    event.preventDefault();
+    if (!subMenuOf(item)) choose(item);
+    else if (item.getAttribute('aria-expanded') === 'true') close(item);
+    else focus(itemsOf(open(item))[0]);
+  });
+  // Focus gone from the menus closes them.
+  menubar.addEventListener('focusout', event => {
+    if (!(event.relatedTarget instanceof Node) || !menubar.contains(event.relatedTarget)) closeAll();
+  });
 })();

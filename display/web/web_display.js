@@ -2,7 +2,8 @@
 // the #screen element that holds the windows' canvases, the queue of input events the program
 // takes when it looks for input, the sleep of a program waiting for input, and the Web Audio
 // beep. Module.tirrelWeb is what the backend's calls into the page share, and what the page's
-// other scripts use to hand the program a menu command (command) or a key (press).
+// other scripts use to hand the program a menu command (command) or a key (press), and to
+// tell whether keys go to it (onGame).
 (function () {
   const screen = document.getElementById('screen') || document.body;
   let audio = null;
@@ -32,6 +33,8 @@
     command: function (identifier) {
       push([5, gameWindow(), identifier, 0, 0, 0]);
     },
+    // Whether a key event at `target` goes to the program: the focus is on the game.
+    onGame: onGame,
     // A key pressed and let go on the game, by its DOM name ('ArrowRight', 'Enter'), without
     // modifiers: for the page's other scripts, which work the game by its own keys.
     press: function (name) {
