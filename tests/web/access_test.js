@@ -14,6 +14,7 @@
 // - A screen reader's activation of a cell plays there, as a click on the canvas does.
 // - axe-core, run in the page, finds nothing of serious or critical impact, with the board
 //   played and with the menus open.
+// - On the board, the browser's own use of a key is held back for the game's keys only.
 // It prints the time from a key press to the reply, as a figure beside the page test's click.
 //
 // Usage: node access_test.js <page folder> <reference_frame program> <keyboard game to a five>
@@ -263,6 +264,27 @@ async function main() {
           `cells activated: the live region says "${await said()}", not "${announcedBy(activated, activations.length)}"`);
     check(await page.evaluate(() => document.activeElement.id) === 'board', 'an activated cell left the focus elsewhere');
     await axeFinds(page, 'with a board in play', async () => {});
+
+    // On the board the browser's own use of a key is held back only for the game's keys:
+    // never for Tab, which leaves the board, nor for a shortcut of the browser.
+    const defaults = [
+      ['ArrowDown', {}, true], ['Home', {}, true], ['End', {}, true], ['Enter', {}, true],
+      [' ', {}, true], ['Escape', {}, true], ['F10', {}, true], ['Alt', {altKey: true, code: 'AltLeft'}, true],
+      ['Home', {ctrlKey: true}, true], ['End', {ctrlKey: true}, true],
+      ['Tab', {}, false], ['Tab', {shiftKey: true}, false], ['r', {ctrlKey: true}, false],
+      ['ArrowLeft', {altKey: true}, false], ['PageDown', {}, false], ['F5', {}, false],
+      ['l', {}, false], ['F10', {shiftKey: true}, false],
+    ];
+    const held = await page.$eval('#board', (board, cases) => cases.map(([key, modifiers]) => {
+      const down = new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true, ...modifiers});
+      board.dispatchEvent(down);
+      board.dispatchEvent(new KeyboardEvent('keyup', {key, bubbles: true, cancelable: true}));
+      return down.defaultPrevented;
+    }), defaults);
+    defaults.forEach(([key, modifiers, prevented], at) => {
+      check(held[at] === prevented, `${JSON.stringify(modifiers)} ${key} on the board: the browser's default ` +
+                                    `${held[at] ? 'held back' : 'kept'}`);
+    });
   } finally {
     await close();
     server.close();
