@@ -10,7 +10,8 @@
 // - A whole game played by keyboard alone, to a five: after each key the live region says
 //   what the game announced by then, and at the end the cells' names, the cursor, the frame
 //   and the beep are those of the Linux build; R says the latest announcement again, L the
-//   moves so far.
+//   moves so far. Other keyboard scripts (the canvas's menu by F10 and Alt, the board's edges)
+//   play to the same words, names and frames.
 // - A screen reader's activation of a cell plays there, as a click on the canvas does.
 // - axe-core, run in the page, finds nothing of serious or critical impact, with the board
 //   played and with the menus open.
@@ -18,6 +19,7 @@
 // It prints the time from a key press to the reply, as a figure beside the page test's click.
 //
 // Usage: node access_test.js <page folder> <reference_frame program> <keyboard game to a five>
+//                            [<other keyboard script>...]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -69,10 +71,14 @@ async function axTree(session) {
 }
 
 async function main() {
-  const [pageFolder, referenceProgram, keyScript] = process.argv.slice(2);
+  const [pageFolder, referenceProgram, keyScript, ...otherKeyScripts] = process.argv.slice(2);
   const keyText = fs.readFileSync(keyScript, 'utf8');
   const keys = scriptKeys(keyText);
   check(keys.length > 0, `${keyScript} presses no key`);
+  const others = otherKeyScripts.map(script => {
+    const text = fs.readFileSync(script, 'utf8');
+    return {name: path.basename(script), keys: scriptKeys(text), expected: reference(referenceProgram, text)};
+  });
   const expected = {
     first: reference(referenceProgram, ''),
     game: reference(referenceProgram, keyText),
@@ -215,25 +221,31 @@ async function main() {
     check(await page.evaluate(() => document.activeElement.id) === 'board', 'Tab from the menu bar did not reach the board');
     const game = expected.game.places.description;
     const keyReplies = [];
-    for (let step = 1; step <= keys.length; step++) {
-      const [modifiers, key] = keys[step - 1];
-      for (const modifier of modifiers) await page.keyboard.down(modifier);
-      await page.keyboard.down(key);
-      await settled();
-      if (key === 'Enter' || key === 'Space') {
-        keyReplies.push(await page.evaluate(() =>
-          window.tirrel.idleAt.find(at => at > window.tirrel.keyAt) - window.tirrel.keyAt));
+    // Presses `script`'s keys one by one; after each, the live region says what the game had
+    // announced by then; at the end the grid and the frame are the Linux build's.
+    const playKeys = async (what, script, reference) => {
+      const description = reference.places.description;
+      for (let step = 1; step <= script.length; step++) {
+        const [modifiers, key] = script[step - 1];
+        for (const modifier of modifiers) await page.keyboard.down(modifier);
+        await page.keyboard.down(key);
+        await settled();
+        if (key === 'Enter' || key === 'Space') {
+          keyReplies.push(await page.evaluate(() =>
+            window.tirrel.idleAt.find(at => at > window.tirrel.keyAt) - window.tirrel.keyAt));
+        }
+        await page.keyboard.up(key);
+        for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+        await settled();
+        const now = await said();
+        check(now === announcedBy(description, step),
+              `${what}: after key ${step} (${key}) the live region says "${now}", not "${announcedBy(description, step)}"`);
       }
-      await page.keyboard.up(key);
-      for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
-      await settled();
-      const now = await said();
-      check(now === announcedBy(game, step),
-            `after key ${step} (${key}) the live region says "${now}", not "${announcedBy(game, step)}"`);
-    }
+      await expectGrid(`after ${what}`, description);
+      await sameFrame(`after ${what}`, reference);
+    };
+    await playKeys(path.basename(keyScript), keys, expected.game);
     check(game.said.some(([, kind]) => kind === 2), `${keyScript} does not play a game to its end`);
-    await expectGrid('after the keyboard game', game);
-    await sameFrame('after the keyboard game', expected.game);
     const beeps = await page.evaluate(() => window.tirrel.beeps);
     check(beeps.length === 1 && beeps[0].frequency === 1000 && beeps[0].duration === 250,
           `the keyboard game's five played ${JSON.stringify(beeps)}`);
@@ -247,6 +259,14 @@ async function main() {
     if (keyReplies.length > 0) {
       figures.push(`key to reply (Return or Space pressed to the reply painted and the program waiting again), ` +
                    `median of ${keyReplies.length}: ${keyReplies[keyReplies.length >> 1].toFixed(1)} ms`);
+    }
+
+    // The other keyboard scripts (the menu on the canvas by F10 and Alt, the board's edges and
+    // corners), each on a fresh page with the focus on the board.
+    for (const other of others) {
+      await open();
+      await page.focus('#board');
+      await playKeys(other.name, other.keys, other.expected);
     }
 
     // ---- A screen reader's activation of cells, then axe-core on the board in play ----
