@@ -32,6 +32,9 @@ struct DisplayRect {
 
 // What happened, as a backend reports it. window_moved and window_resized: a person (through
 // the window manager) gave the window a new place or size, which the subset then takes on.
+// menu_command: a person chose the entry `command` of the window's menu by another way than
+// the menu drawn in the window (the page's accessible menu), which the window then gets as if
+// chosen from its own menu.
 enum class InputKind {
     mouse_move,
     button_down,
@@ -41,7 +44,8 @@ enum class InputKind {
     key_up,
     close_request,
     window_moved,
-    window_resized
+    window_resized,
+    menu_command
 };
 enum class InputButton { left, right, middle };
 
@@ -100,6 +104,7 @@ struct DisplayEvent {
     DisplayKey key = key_none; // for key events
     uint32_t modifiers = 0;    // input_shift | input_control | input_alt
     DisplaySize size;          // window_resized and window_moved
+    uint32_t command = 0;      // menu_command: the entry's identifier
 };
 
 // ---- The input sink (display/input_sink.cpp): how reported events reach the subset ----

@@ -4,8 +4,10 @@
 // drop-downs are drawn by the subset into their window's framebuffer (their pixels saved and put
 // back when they close), as on the desktop, and so appear inside that canvas. Painted rectangles
 // are copied from the framebuffer to the canvas with putImageData; mouse presses, releases and
-// moves become the same display events the other backends report; Beep is a Web Audio tone; the
-// page's title follows the windows' titles. The display core (display_core.h) keeps the windows
+// moves, and keys pressed and let go while the page's focus is on the game, become the same
+// display events the other backends report; so does an entry chosen from the page's
+// accessible menu (a menu command); Beep is a Web Audio tone; the page's title follows the
+// windows' titles. The display core (display_core.h) keeps the windows
 // and decides when a shown one goes on the page; this driver keeps each one's canvas.
 //
 // Waiting for input gives control back to the page: the wait awaits a promise that the next
@@ -67,7 +69,14 @@ EM_JS(void, web_put_pixels, (int id, const uint8_t* pixels, int left, int top, i
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), left, top);
 });
 
-// Takes the oldest queued event into `fields` (kind, window id, x, y, button); 0 when none.
+// The page names a key by the DOM's KeyboardEvent.key (or .code, for the keys that tell left
+// from right or the keypad): the display key each name stands for.
+EM_JS(void, web_name_key, (const char* name, uint32_t key), {
+    Module.tirrelWeb.keys.set(UTF8ToString(name), key);
+});
+
+// Takes the oldest queued event into `fields` (its kind and window id, then what the kind
+// carries: see WebDriver::report); 0 when none.
 EM_JS(int, web_take_event, (int32_t* fields), {
     const event = Module.tirrelWeb.queue.shift();
     if (!event) return 0;
@@ -103,8 +112,70 @@ Canvas& canvas_of(const Window& window) {
     return static_cast<Canvas&>(*window.driver);
 }
 
+struct KeyName {
+    const char* name;
+    DisplayKey key;
+};
+
+// The keys other than letters and digits, by the names the page's keyboard events give them:
+// the keys the desktop's backend knows, Return of the keypad and both of each modifier
+// included. A letter or a digit the page sends as its upper-case character.
+constexpr KeyName named_keys[] = {
+    {"Backspace", key_backspace},
+    {"Tab", key_tab},
+    {"Enter", key_enter},
+    {"Escape", key_escape},
+    {" ", key_space},
+    {"PageUp", key_page_up},
+    {"PageDown", key_page_down},
+    {"End", key_end},
+    {"Home", key_home},
+    {"ArrowLeft", key_left},
+    {"ArrowUp", key_up},
+    {"ArrowRight", key_right},
+    {"ArrowDown", key_down},
+    {"Insert", key_insert},
+    {"Delete", key_delete},
+    {"Pause", key_pause},
+    {"ShiftLeft", key_shift},
+    {"ShiftRight", key_shift},
+    {"ControlLeft", key_control},
+    {"ControlRight", key_control},
+    {"AltLeft", key_alt},
+    {"AltRight", key_alt},
+    {"F1", key_f1},
+    {"F2", key_f2},
+    {"F3", key_f3},
+    {"F4", key_f4},
+    {"F5", key_f5},
+    {"F6", key_f6},
+    {"F7", key_f7},
+    {"F8", key_f8},
+    {"F9", key_f9},
+    {"F10", key_f10},
+    {"F11", key_f11},
+    {"F12", key_f12},
+};
+
+// The kinds of event the page queues (web_display.js).
+enum PageEvent : int32_t {
+    page_mouse_move = 0,
+    page_button_down = 1,
+    page_button_up = 2,
+    page_key_down = 3,
+    page_key_up = 4,
+    page_menu_command = 5,
+};
+
+constexpr int event_fields = 6;
+
 class WebDriver final : public display_core::Driver {
   public:
+    WebDriver() {
+        for (const KeyName& named : named_keys)
+            web_name_key(named.name, named.key);
+    }
+
     // The page has no screen of its own.
     bool screen_size(DisplaySize*) override { return false; }
 
@@ -161,7 +232,7 @@ class WebDriver final : public display_core::Driver {
 
     bool report_pending() override {
         bool reported = false;
-        int32_t fields[5] = {};
+        int32_t fields[event_fields] = {};
         while (web_take_event(fields) != 0)
             reported = report(fields) || reported;
         return reported;
@@ -181,20 +252,43 @@ class WebDriver final : public display_core::Driver {
                           canvas.place.bottom - canvas.place.top);
     }
 
-    // Reports one event the page queued (kind, canvas id, x, y, button); false when it is
-    // nothing this backend knows, which is dropped.
-    bool report(const int32_t (&fields)[5]) const {
+    // Reports one event the page queued; false when it is nothing this backend knows, which
+    // is dropped. The fields: the kind and the canvas's window id (0 for none), then
+    //   mouse events: x, y (in the canvas's pixels, or the screen element's), the button
+    //     (the DOM's numbering: 0 left, 1 middle, 2 right);
+    //   keys: the display key, then 1 for each of Shift, Control and Alt held;
+    //   a menu command: the entry's identifier.
+    bool report(const int32_t (&fields)[event_fields]) const {
+        Window* on = nullptr;
+        for (const std::unique_ptr<Window>& window : display_core::windows())
+            if (canvas_of(*window).id == fields[1]) on = window.get();
         DisplayEvent event;
         switch (fields[0]) {
-        case 0:
+        case page_mouse_move:
             event.kind = InputKind::mouse_move;
             break;
-        case 1:
+        case page_button_down:
             event.kind = InputKind::button_down;
             break;
-        case 2:
+        case page_button_up:
             event.kind = InputKind::button_up;
             break;
+        case page_key_down:
+        case page_key_up:
+            if (fields[2] <= 0) return false;
+            event.kind = fields[0] == page_key_down ? InputKind::key_down : InputKind::key_up;
+            event.key = static_cast<DisplayKey>(fields[2]);
+            event.modifiers = (fields[3] != 0 ? input_shift : 0) |
+                              (fields[4] != 0 ? input_control : 0) |
+                              (fields[5] != 0 ? input_alt : 0);
+            display_core::report(on, event);
+            return true;
+        case page_menu_command:
+            if (on == nullptr || fields[2] <= 0) return false;
+            event.kind = InputKind::menu_command;
+            event.command = static_cast<uint32_t>(fields[2]);
+            display_core::report(on, event);
+            return true;
         default:
             return false;
         }
@@ -202,9 +296,6 @@ class WebDriver final : public display_core::Driver {
         event.button = fields[4] == 2   ? InputButton::right
                        : fields[4] == 1 ? InputButton::middle
                                         : InputButton::left;
-        Window* on = nullptr;
-        for (const std::unique_ptr<Window>& window : display_core::windows())
-            if (canvas_of(*window).id == fields[1]) on = window.get();
         if (on == nullptr) {
             // Off every canvas: a point of the page's screen.
             event.point.x += origin_.x;

@@ -58,14 +58,20 @@ async function watchedPage(browser, errors) {
 
 // Run in the page before its own script (page.evaluateOnNewDocument): window.tirrel records the
 // tones the page plays (from its Web Audio calls), when the program began each wait for input
-// (the page side's sleep), and the event times of the latest button press and button event.
+// (the page side's sleep), and the event times of the latest button press, key press and
+// button or key event.
 function watch() {
-  const watched = window.tirrel = {beeps: [], idleAt: [], downAt: 0, inputAt: 0};
+  const watched = window.tirrel = {beeps: [], idleAt: [], downAt: 0, keyAt: 0, inputAt: 0};
   document.addEventListener('mousedown', event => {
     watched.downAt = event.timeStamp;
     watched.inputAt = event.timeStamp;
   }, true);
   document.addEventListener('mouseup', event => { watched.inputAt = event.timeStamp; }, true);
+  document.addEventListener('keydown', event => {
+    watched.keyAt = event.timeStamp;
+    watched.inputAt = event.timeStamp;
+  }, true);
+  document.addEventListener('keyup', event => { watched.inputAt = event.timeStamp; }, true);
 
   // The program's JavaScript takes an existing Module object; its page side sets tirrelWeb
   // (and the program's start copies Module's fields back onto it: the same object again).

@@ -6,7 +6,10 @@
 // Standard output gets one line of JSON: the window's title (plain text, no quotes), and where
 // the page tests click, in the pixels of that frame (the canvas): the client area's origin, the
 // cells' size and place, and for each entry of "New Game" the centres of the three items a person
-// clicks to choose it.
+// clicks to choose it. Then what the game published of itself for a screen reader while the
+// script played ("description"): what it announced ("said": [step, kind, text], the step being
+// the number of the script's commands performed by then, 0 at the start), and at the end each
+// cell's name by rows from the top ("cells"), the cursor ([x, y, shown]) and the moves so far.
 //
 // Usage: reference_frame <output.ppm> < script
 #include <cstdio>
@@ -14,15 +17,85 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "display/framebuffer.h"
 #include "game/window/board_geometry.h"
+#include "game/window/description_calls.h"
 #include "game/window/main_procedure.h"
 #include "replay/replay_session.h"
 #include "win32/linux/window_internal.h"
 #include "win32/test_support.h"
 
 namespace {
+
+// `text` as a JSON string.
+std::string quoted(const std::string& text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+// What the game published, as the page would have shown it.
+struct Published {
+    int step = 0; // the script's commands performed so far
+    std::vector<std::string> said;
+    std::vector<std::vector<std::string>> cells; // [y][x]
+    int32_t cursor[3] = {0, 0, 0};
+    std::string moves;
+};
+Published published;
+
+const DescriptionCalls recorder = {
+    [](int32_t columns, int32_t rows, Opponent) {
+        published.cells.assign(static_cast<size_t>(rows),
+                               std::vector<std::string>(static_cast<size_t>(columns)));
+    },
+    [](int32_t x, int32_t y, CellContent, bool, bool, const char* name) {
+        if (y >= 0 && static_cast<size_t>(y) < published.cells.size() && x >= 0 &&
+            static_cast<size_t>(x) < published.cells[static_cast<size_t>(y)].size())
+            published.cells[static_cast<size_t>(y)][static_cast<size_t>(x)] = name;
+    },
+    [](int32_t x, int32_t y, bool shown) {
+        published.cursor[0] = x;
+        published.cursor[1] = y;
+        published.cursor[2] = shown ? 1 : 0;
+    },
+    [](AnnouncementKind kind, const char* text) {
+        published.said.push_back("[" + std::to_string(published.step) + "," +
+                                 std::to_string(static_cast<int32_t>(kind)) + "," + quoted(text) +
+                                 "]");
+    },
+    [](const char* text) { published.moves = text; },
+};
+
+std::string description() {
+    std::string json = "{\"said\":[";
+    for (size_t at = 0; at < published.said.size(); ++at)
+        json += (at ? "," : "") + published.said[at];
+    json += "],\"cells\":[";
+    for (size_t y = 0; y < published.cells.size(); ++y) {
+        json += y ? ",[" : "[";
+        for (size_t x = 0; x < published.cells[y].size(); ++x)
+            json += (x ? "," : "") + quoted(published.cells[y][x]);
+        json += "]";
+    }
+    json += "],\"cursor\":[" + std::to_string(published.cursor[0]) + "," +
+            std::to_string(published.cursor[1]) + "," + std::to_string(published.cursor[2]) +
+            "],\"moves\":" + quoted(published.moves) + "}";
+    return json;
+}
 
 bool write_frame(HWND window, const char* path) {
     const Framebuffer* frame = subset::framebuffer_of(window);
@@ -68,7 +141,7 @@ std::string places(HWND window) {
             json << "]";
         }
     }
-    json << "}}";
+    json << "}";
     return json.str();
 }
 
@@ -79,10 +152,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: reference_frame <output.ppm> < script\n");
         return 2;
     }
+    const ReplayScript script = parse_replay_script(std::cin);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "reference_frame: %s\n", script.error.c_str());
+        return 2;
+    }
+    // The commands are handed to the session one at a time, so that what the game publishes
+    // is known by the command that made it.
+    std::istringstream nothing;
     std::ostringstream report; // what the script changed: not needed here
-    ReplaySession session(std::cin, report, std::cerr);
-    if (session.malformed()) return 2;
+    ReplaySession session(nothing, report, std::cerr);
     session.keep_open();
+    set_description_calls(recorder);
     std::string where;
     bool written = false;
     test_support::set_idle_handler([&] {
@@ -90,6 +171,12 @@ int main(int argc, char** argv) {
         const HWND window = GetActiveWindow();
         if (where.empty() && window != nullptr) where = places(window);
         if (session.on_idle()) return;
+        if (static_cast<size_t>(published.step) < script.actions.size()) {
+            session.append({script.actions[static_cast<size_t>(published.step)]});
+            ++published.step;
+            session.on_idle();
+            return;
+        }
         written = write_frame(GetActiveWindow(), argv[1]);
         test_support::request_close(GetActiveWindow());
     });
@@ -99,6 +186,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reference_frame: no frame was written to %s\n", argv[1]);
         return 1;
     }
-    std::cout << where << '\n';
+    std::cout << where << ",\"description\":" << description() << "}\n";
     return 0;
 }

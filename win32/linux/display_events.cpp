@@ -95,6 +95,7 @@ void take_display_event(const DisplayEvent& event) {
     input.wheel_delta = event.wheel_delta;
     input.virtual_key = virtual_key_of(event.key);
     input.modifiers = event.modifiers;
+    input.command = event.command;
     if ((input.kind == InputKind::key_down || input.kind == InputKind::key_up) &&
         input.virtual_key == 0)
         return;

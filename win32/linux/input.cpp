@@ -202,6 +202,21 @@ bool convert_key(const QueuedInput& queued, MSG* message) {
     return true;
 }
 
+// An entry of the window's menu chosen without that menu: the window gets what its menu sends
+// for the entry, a WM_COMMAND with the identifier. Only an entry the menu itself could choose
+// counts: one that the window's menu holds, enabled.
+bool convert_menu_command(const QueuedInput& queued, MSG* message) {
+    HWND window = queued.event.window;
+    if (!peek_window(window)) return false;
+    const HMENU menu = GetMenu(window);
+    if (!menu) return false;
+    const UINT state = GetMenuState(menu, queued.event.command, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) != 0) return false;
+    *message = MSG{window, WM_COMMAND,  MAKEWPARAM(queued.event.command, 0),
+                   0,      queued.time, input().cursor};
+    return true;
+}
+
 bool convert_mouse(const QueuedInput& queued, MSG* message) {
     InputState& state = input();
     const InputEvent& event = queued.event;
@@ -294,6 +309,8 @@ bool convert(const QueuedInput& queued, MSG* message) {
         *message = MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, queued.time, input().cursor};
         return true;
     }
+    case InputKind::menu_command:
+        return convert_menu_command(queued, message);
     default:
         return convert_mouse(queued, message);
     }
@@ -423,6 +440,7 @@ void platform_push_input(const InputEvent& event) {
         note_queue_change(QS_KEY);
         break;
     case InputKind::close_request:
+    case InputKind::menu_command:
         note_queue_change(QS_POSTMESSAGE);
         break;
     default:

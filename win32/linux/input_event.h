@@ -19,6 +19,7 @@ struct InputEvent {
     int wheel_delta = 0;      // multiples of 120, positive away from the user
     uint32_t virtual_key = 0; // VK_* for key events
     uint32_t modifiers = 0;   // input_shift | input_control | input_alt
+    uint32_t command = 0;     // menu_command: the menu entry's identifier
 };
 
 // Queues one event for the input path. The event is turned into window messages when the

@@ -401,6 +401,7 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
             outcome = on_key(event.virtual_key);
             break;
         case InputKind::close_request:
+        case InputKind::menu_command:
             host_.give_back(event);
             outcome = Outcome::cancelled;
             break;

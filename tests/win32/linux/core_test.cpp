@@ -195,6 +195,79 @@ TEST_F(Core, DisplayKeysBecomeVirtualKeys) {
     EXPECT_TRUE(keys_seen().empty());
 }
 
+// An entry of the window's menu chosen by another way than the menu in the window (the page's
+// accessible menu) reaches the window as the WM_COMMAND its own menu posts, after the input
+// reported before it; only an enabled entry of that window's menu counts.
+TEST_F(Core, MenuEntryChosenElsewhereIsTheWindowsCommandInTurn) {
+    HWND cell = child(top, "static", 9, 10, 10, 20, 20, SS_NOTIFY);
+    HMENU bar = CreateMenu();
+    HMENU game = CreatePopupMenu();
+    HMENU nested = CreatePopupMenu();
+    AppendMenuA(nested, MF_STRING, 3, "Deep");
+    AppendMenuA(game, MF_STRING, 1, "Plain");
+    AppendMenuA(game, MF_STRING | MF_GRAYED, 2, "Greyed");
+    AppendMenuA(game, MF_POPUP, reinterpret_cast<UINT_PTR>(nested), "Nested");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(game), "Game");
+    ASSERT_TRUE(SetMenu(top, bar));
+    pump();
+    const auto choose = [](HWND window, uint32_t command) {
+        DisplayEvent event;
+        event.kind = InputKind::menu_command;
+        event.window = subset::display_window_of(window);
+        event.command = command;
+        display_report(event);
+    };
+    struct CommandCase {
+        uint32_t command;
+        bool arrives;
+        const char* why;
+    };
+    const uint32_t popup_as_command =
+        static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(nested) & 0xFFFFFFFFu);
+    const CommandCase cases[] = {
+        {1, true, "an entry of the menu"},
+        {3, true, "an entry of a nested menu"},
+        {2, false, "a greyed entry, which the menu cannot choose"},
+        {99, false, "no entry of the menu"},
+        {popup_as_command, false, "a sub-menu, not an entry"},
+    };
+    for (const CommandCase& c : cases) {
+        seen.clear();
+        choose(top, c.command);
+        pump();
+        std::vector<WPARAM> commands;
+        for (const Seen& record : seen)
+            if (record.window == top && record.message == WM_COMMAND)
+                commands.push_back(record.wParam);
+        EXPECT_EQ(commands,
+                  c.arrives ? std::vector<WPARAM>{MAKEWPARAM(c.command, 0)} : std::vector<WPARAM>{})
+            << c.why;
+    }
+
+    // Behind a click reported before it.
+    seen.clear();
+    test_support::click(cell, 5, 5);
+    choose(top, 1);
+    pump();
+    std::vector<std::pair<HWND, WPARAM>> commands;
+    for (const Seen& record : seen)
+        if (record.message == WM_COMMAND) commands.emplace_back(record.window, record.wParam);
+    EXPECT_EQ(commands, (std::vector<std::pair<HWND, WPARAM>>{{top, MAKEWPARAM(9, STN_CLICKED)},
+                                                              {top, MAKEWPARAM(1, 0)}}));
+
+    // A window without a menu, or one destroyed before its turn, gets nothing.
+    HWND bare = CreateWindowExA(0, "CoreTestWindow", "bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                200, 200, nullptr, nullptr, nullptr, nullptr);
+    seen.clear();
+    choose(bare, 1);
+    pump();
+    choose(bare, 1);
+    DestroyWindow(bare);
+    pump();
+    for (const Seen& record : seen)
+        EXPECT_NE(record.message, static_cast<UINT>(WM_COMMAND));
+}
+
 // A person moving or resizing the window through the window manager, as the display backend
 // reports it: the outer rectangle follows, its frame staying as it was.
 TEST_F(Core, TakesOnAPlaceOrSizeThePersonGaveTheWindow) {

@@ -266,6 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
                        s.script.push_back(close);
                    },
                    1},
+        // An entry chosen through another menu (the page's accessible one) closes this one
+        // first; the window gets that entry's command once the session has ended.
+        CancelCase{"EntryChosenElsewhere",
+                   [](MenuSession& session) {
+                       auto& s = session;
+                       s.click(s.new_game, 1);
+                       InputEvent chosen;
+                       chosen.kind = InputKind::menu_command;
+                       chosen.window = s.host.window;
+                       chosen.command = 2;
+                       s.script.push_back(chosen);
+                       s.click(s.boards[1], 0); // never reached
+                   },
+                   1},
         CancelCase{"ClickOnASubMenuHeadingChoosesNothing",
                    [](MenuSession& session) {
                        auto& s = session;
