@@ -1,9 +1,11 @@
 // Draws the program's icon, a little five-in-a-row board, and writes it as a Windows icon
 // file (.ico) with one 48 x 48 image of 32 bits per pixel, or as a PNG file of any size for
-// the desktops of Linux (the 48 x 48 one holds the very pixels of the Windows icon). Runs on
-// the build machine.
+// the desktops of Linux and the page (the 48 x 48 one holds the very pixels of the Windows
+// icon), or as the page's maskable icon: the picture within the middle of an opaque square
+// that a launcher may crop to any shape. Runs on the build machine.
 // Usage: icon_generator output.ico
 //        icon_generator --png SIZE output.png
+//        icon_generator --maskable-png SIZE output.png
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +33,7 @@ constexpr uint32_t board_white = 0xFFFFFFFF;
 constexpr uint32_t cross_black = 0xFF000000;
 constexpr uint32_t five_red = 0xFFE00000;
 constexpr uint32_t nought_blue = 0xFF0000FF;
+constexpr uint32_t page_blue = 0xFF3A6EA5; // the page's background and its manifest's colours
 
 using Picture = std::array<std::array<uint32_t, icon_size>, icon_size>; // [y][x], top row first
 
@@ -177,6 +180,32 @@ std::vector<uint32_t> draw_at_size(int size) {
     return pixels;
 }
 
+// The maskable icon: the picture at five eighths of `size`, in the middle of a square of the
+// page's colour. A launcher keeps at least the circle of radius 0.4 x `size` about the middle;
+// the board's corners lie at 0.39 x `size` from it (42 of the picture's 48 units, times 5/8,
+// over the square root of 2), so no shape it crops to cuts into the board.
+std::vector<uint32_t> draw_maskable(int size) {
+    const int inner = (size * 5 + 4) / 8;
+    const int offset = (size - inner) / 2;
+    const std::vector<uint32_t> picture = draw_at_size(inner);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, page_blue);
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            const uint32_t colour = picture[static_cast<size_t>(y) * inner + x];
+            const uint32_t alpha = colour >> 24;
+            // Straight alpha over the opaque background, each channel rounded.
+            const auto over = [alpha](uint32_t top, uint32_t below) {
+                return (top * alpha + below * (255 - alpha) + 127) / 255;
+            };
+            uint32_t mixed = 0xFF000000;
+            for (const int shift : {16, 8, 0})
+                mixed |= over((colour >> shift) & 0xFF, (page_blue >> shift) & 0xFF) << shift;
+            pixels[static_cast<size_t>(y + offset) * size + x + offset] = mixed;
+        }
+    }
+    return pixels;
+}
+
 void put16(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
@@ -244,21 +273,25 @@ std::vector<uint8_t> icon_file(const Picture& picture) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string usage =
-        "usage: icon_generator output.ico\n       icon_generator --png SIZE output.png\n";
+    const std::string usage = "usage: icon_generator output.ico\n"
+                              "       icon_generator --png SIZE output.png\n"
+                              "       icon_generator --maskable-png SIZE output.png\n";
     std::vector<uint8_t> bytes;
     const char* output = nullptr;
+    const std::string option = argc == 4 ? argv[1] : "";
     if (argc == 2) {
         bytes = icon_file(picture_48());
         output = argv[1];
-    } else if (argc == 4 && std::string(argv[1]) == "--png") {
+    } else if (option == "--png" || option == "--maskable-png") {
         const int size = std::atoi(argv[2]);
         if (size < 8 || size > 1024) {
             std::cerr << "icon_generator: the size must be 8 to 1024 pixels, not \"" << argv[2]
                       << "\"\n";
             return 2;
         }
-        bytes = png_file::encode(size, size, draw_at_size(size), true);
+        // The maskable icon is opaque throughout: it needs no alpha channel.
+        bytes = option == "--png" ? png_file::encode(size, size, draw_at_size(size), true)
+                                  : png_file::encode(size, size, draw_maskable(size), false);
         output = argv[3];
     } else {
         std::cerr << usage;

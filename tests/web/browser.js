@@ -10,11 +10,12 @@ const puppeteer = require('puppeteer-core');
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png'};
 
-// Serves the files of `folders` ({url prefix: folder}) and nothing else; resolves to the
-// server's base URL.
+// Serves the files of `folders` ({url prefix: folder}) and nothing else, a folder's address
+// with its index.html as web servers do; resolves to the server's base URL.
 function serve(folders) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    if (url.pathname.endsWith('/')) url.pathname += 'index.html';
     for (const [prefix, folder] of Object.entries(folders)) {
       if (!url.pathname.startsWith(prefix)) continue;
       const file = path.join(folder, path.normalize(url.pathname.slice(prefix.length)));

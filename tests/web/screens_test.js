@@ -4,9 +4,11 @@
 // - a phone held upright (390 x 844, touch, ratio 2): the whole board visible without
 //   scrolling, no pixel blended across an edge, a tap on a cell answered at that cell, "New
 //   Game", "10х10", "The strong opponent" chosen by taps, and the page never scrolled or zoomed;
-// - offline: after one visit the manifest is accepted, its icons load and the browser would
-//   offer to install the page; the page reloads with the network gone and answers a click; a
-//   new version of the files replaces the kept ones on the next visit.
+// - as an app: the folder's own address shows the game; after one visit there the manifest is
+//   accepted, its icons decode at their sizes, one is maskable, and the browser would offer to
+//   install the page; with the network gone the page loads at the folder's address and at
+//   tirrel.html and answers a click; a new version of the files replaces the kept ones on the
+//   next visit. It prints the size of the icons fetched only to install the app.
 // What the page must show comes from the Linux build (reference_frame, headless display).
 //
 // Usage: node screens_test.js <page folder> <reference_frame program>
@@ -14,6 +16,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const {serve, launch, watchedPage, watch, check} = require('./browser');
 const {readPng, differences, blended, reference} = require('./frames');
 
@@ -32,8 +35,10 @@ async function waitFor(page, what, condition) {
 // The page's controls: opening it, its scale and canvas, input, and waiting for the reply.
 function controls(page, base) {
   const c = {
-    open: async () => {
-      await page.goto(`${base}/tirrel.html`);
+    // Opens the page at `address` in its folder ('' the folder's own address).
+    open: async (address = 'tirrel.html') => {
+      const response = await page.goto(`${base}/${address}`);
+      check(response && response.ok(), `${base}/${address} answers ${response && response.status()}`);
       await page.waitForFunction(() => window.tirrel && window.tirrel.idleAt.length > 0);
     },
     reload: async () => {
@@ -136,12 +141,62 @@ async function phoneUpright(browser, base, expected, errors) {
   await page.close();
 }
 
-async function offline(browser, folder, base, expected, errors) {
+// The manifest's icons as the browser decodes them: each `{src, sizes, purpose, width, height}`,
+// and for a maskable one, the pixels outside its safe zone (the circle of radius 0.4 x the size
+// about the middle, which every launcher's shape keeps) that are not `background` ([r, g, b],
+// opaque), and whether anything is drawn inside it.
+async function decodedIcons(page, icons, background) {
+  return page.evaluate(async (icons, [r, g, b]) => {
+    const found = [];
+    for (const icon of icons) {
+      const bitmap = await createImageBitmap(await (await fetch(icon.url)).blob());
+      const seen = {src: icon.url, sizes: icon.sizes, purpose: icon.purpose,
+                    width: bitmap.width, height: bitmap.height};
+      if (icon.purpose.split(' ').includes('maskable')) {
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const {data} = context.getImageData(0, 0, bitmap.width, bitmap.height);
+        const radius = 0.4 * bitmap.width;
+        seen.strayOutside = [];
+        seen.drawnInside = false;
+        for (let y = 0; y < bitmap.height; y++) {
+          for (let x = 0; x < bitmap.width; x++) {
+            const at = (y * bitmap.width + x) * 4;
+            const isBackground = data[at] === r && data[at + 1] === g && data[at + 2] === b && data[at + 3] === 255;
+            const inside = Math.hypot(x + 0.5 - bitmap.width / 2, y + 0.5 - bitmap.height / 2) <= radius;
+            if (!inside && !isBackground && seen.strayOutside.length < 5) seen.strayOutside.push([x, y]);
+            if (inside && !isBackground) seen.drawnInside = true;
+          }
+        }
+      }
+      found.push(seen);
+    }
+    return found;
+  }, icons, background);
+}
+
+// The page as an installed app and offline. One visit to the folder's own address: the page
+// shows the first board and answers a click, its worker keeps the page's files (the large
+// icons excepted: the browser fetches them only to install the app), the browser reads the
+// manifest without errors, every icon at its declared size, one maskable icon drawn within its
+// safe zone on the page's colour, and would offer to install the page. With the network gone,
+// the folder's address and tirrel.html (the address earlier versions gave) both show the first
+// board and answer a click. A new version on the server replaces the kept files on the next visit.
+async function asAnApp(browser, folder, {base, network}, expected, errors) {
   const page = await watchedPage(browser, errors);
   await page.evaluateOnNewDocument(watch);
   await page.setViewport({width: 1280, height: 1024, deviceScaleFactor: 1});
   const c = controls(page, base);
-  await c.open();
+  const sameAsLinux = async what => {
+    const shown = differences(await c.screenshot(), expected.first.frame, await c.scale());
+    check(shown === '', `${what}: the first board differs from the Linux build: ${shown}`);
+    await c.click(...cellCentre(expected.first.places, 10, 10));
+    const answered = differences(await c.screenshot(), expected.click.frame, await c.scale());
+    check(answered === '', `${what}: the click on (10, 10) is not answered as on Linux: ${answered}`);
+  };
+  await c.open('');
+  await sameAsLinux('the folder\'s own address');
   // The worker takes the page over once it has kept every file.
   await waitFor(page, () => 'no service worker took the page over', () => navigator.serviceWorker.controller !== null);
   const kept = () => page.evaluate(async () => {
@@ -157,51 +212,73 @@ async function offline(browser, folder, base, expected, errors) {
   const names = Object.keys(first);
   check(names.length === 1 && /^tirrel-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(names[0]),
         `the kept files are in the caches ${JSON.stringify(names)}`);
-  const wanted = ['icon-192.png', 'manifest.json', 'tirrel.html', 'tirrel.js', 'tirrel.wasm'];
+  const wanted = ['icon-192.png', 'index.html', 'manifest.json', 'tirrel.html', 'tirrel.js', 'tirrel.wasm'];
   check(JSON.stringify(first[names[0]]) === JSON.stringify(wanted),
         `the worker keeps ${JSON.stringify(first[names[0]])}, not ${JSON.stringify(wanted)}`);
 
-  // The manifest as the browser reads it, and its icons.
+  // The manifest as the browser reads it, and its icons as it decodes them.
   const session = await page.target().createCDPSession();
-  const manifest = await session.send('Page.getAppManifest');
-  check(manifest.errors.length === 0, `the manifest has errors: ${JSON.stringify(manifest.errors)}`);
-  const parsed = JSON.parse(manifest.data);
-  check(parsed.display === 'standalone' && parsed.name && parsed.icons.length > 0,
-        `the manifest lacks a name, icons or the standalone display: ${manifest.data}`);
+  const read = await session.send('Page.getAppManifest');
+  check(read.errors.length === 0, `the manifest has errors: ${JSON.stringify(read.errors)}`);
+  // The members as written (what the browser reports of the icons leaves out their purpose),
+  // and as the browser took them: addresses resolved, the background colour as RGBA.
+  const written = JSON.parse(read.data);
+  const manifest = read.manifest;
+  check(written.display === 'standalone' && written.name && manifest.startUrl === `${base}/`,
+        `the manifest lacks a name or the standalone display, or starts elsewhere than ${base}/: ${read.data}`);
   const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
   check(installabilityErrors.length === 0,
         `the browser would not offer to install the page: ${JSON.stringify(installabilityErrors)}`);
-  for (const icon of parsed.icons) {
-    const size = await page.evaluate(async src => {
-      const bitmap = await createImageBitmap(await (await fetch(src)).blob());
-      return `${bitmap.width}x${bitmap.height}`;
-    }, icon.src);
-    check(size === icon.sizes, `the icon ${icon.src} is ${size}, the manifest says ${icon.sizes}`);
+  const purposes = new Map(written.icons.map(icon => [new URL(icon.src, read.url).href, icon.purpose || 'any']));
+  const icons = manifest.icons.map(icon => ({url: icon.url, sizes: icon.sizes, purpose: purposes.get(icon.url)}));
+  check(icons.length === written.icons.length,
+        `the browser took ${icons.length} of the manifest's ${written.icons.length} icons: ${JSON.stringify(icons)}`);
+  const background = manifest.backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+  const decoded = await decodedIcons(page, icons, background);
+  for (const icon of decoded) {
+    check(`${icon.width}x${icon.height}` === icon.sizes,
+          `the icon ${icon.src} is ${icon.width}x${icon.height}, the manifest says ${icon.sizes}`);
   }
+  const largest = Math.max(...decoded.filter(icon => icon.purpose === 'any').map(icon => icon.width));
+  check(largest >= 512, `the largest ordinary icon, from which browsers make the splash screen, is ${largest} pixels`);
+  const maskable = decoded.filter(icon => icon.purpose.split(' ').includes('maskable'));
+  check(maskable.length === 1 && maskable[0].purpose === 'maskable',
+        `not one icon of purpose "maskable" alone: ${JSON.stringify(decoded.map(icon => [icon.src, icon.purpose]))}`);
+  check(maskable[0].strayOutside.length === 0 && maskable[0].drawnInside,
+        `the maskable icon ${maskable[0].src} is not its picture within the safe zone on the page's colour ` +
+        `(pixels outside it: ${JSON.stringify(maskable[0].strayOutside)})`);
+  const installOnly = decoded.filter(icon => !wanted.includes(new URL(icon.src).pathname.slice(1)))
+                             .map(icon => path.join(folder, new URL(icon.src).pathname.slice(1)));
+  const gzipped = installOnly.map(file => zlib.gzipSync(fs.readFileSync(file), {level: 9}).length);
+  console.log(`figure: the icons the browser fetches only to install the app: ${installOnly.map(
+      (file, i) => `${path.basename(file)} ${gzipped[i]}`).join(', ')}; ${gzipped.reduce((a, b) => a + b, 0)} bytes gzipped`);
 
-  // Offline: the page reloads from the kept files and plays.
+  // Offline: the page loads from the kept files and plays, at both its addresses. The server
+  // goes away too: the page's offline switch does not reach its service worker's requests.
   await page.setOfflineMode(true);
-  await c.reload();
-  const shown = differences(await c.screenshot(), expected.first.frame, await c.scale());
-  check(shown === '', `offline: the first board differs from the Linux build: ${shown}`);
-  await c.click(...cellCentre(expected.first.places, 10, 10));
-  const answered = differences(await c.screenshot(), expected.click.frame, await c.scale());
-  check(answered === '', `offline: the click on (10, 10) is not answered as on Linux: ${answered}`);
+  await network.off();
+  for (const address of ['', 'tirrel.html']) {
+    await c.open(address);
+    await sameAsLinux(`offline, at ${base}/${address}`);
+  }
+  await network.on();
   await page.setOfflineMode(false);
 
   // A new version on the server: on the next visit its files replace the kept ones, and the
   // old cache is gone.
   const marker = '<!-- a new version -->';
-  fs.appendFileSync(path.join(folder, 'tirrel.html'), marker);
+  for (const file of ['index.html', 'tirrel.html']) fs.appendFileSync(path.join(folder, file), marker);
   const worker = path.join(folder, 'service-worker.js');
   fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const cacheName = '[^']*'/,
                                                                    "const cacheName = 'tirrel-next'"));
   await c.reload();
   await waitFor(page, async () => `the new version did not replace the kept files: ${JSON.stringify(await kept())}`,
                 async () => JSON.stringify(await caches.keys()) === '["tirrel-next"]');
-  const html = await page.evaluate(async () =>
-    (await (await caches.open('tirrel-next')).match('tirrel.html')).text());
-  check(html.endsWith(marker), 'the new version\'s page is not the kept one');
+  for (const file of ['index.html', 'tirrel.html']) {
+    const html = await page.evaluate(async file =>
+      (await (await caches.open('tirrel-next')).match(file)).text(), file);
+    check(html.endsWith(marker), `the new version's ${file} is not the kept one`);
+  }
   await page.close();
 }
 
@@ -212,17 +289,25 @@ async function main() {
     click: reference(referenceProgram, 'click 10 10\n'),
     menu: reference(referenceProgram, 'click 10 10\nmenu 2\n'),
   };
-  // The offline part changes its copy of the page, and needs an origin of its own.
+  // The app's part changes its copy of the page, and needs an origin of its own.
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tirrel-page-'));
   fs.cpSync(path.resolve(pageFolder), copy, {recursive: true});
   const {server, base} = await serve({'/': path.resolve(pageFolder)});
   const copied = await serve({'/': copy});
+  const port = Number(new URL(copied.base).port);
+  copied.network = {
+    off: () => new Promise(resolve => {
+      copied.server.close(resolve);
+      copied.server.closeAllConnections();
+    }),
+    on: () => new Promise(resolve => copied.server.listen(port, '127.0.0.1', resolve)),
+  };
   const {browser, close} = await launch();
   const errors = [];
   try {
     await desktopOfRatio2(browser, base, expected, errors);
     await phoneUpright(browser, base, expected, errors);
-    await offline(browser, copy, copied.base, expected, errors);
+    await asAnApp(browser, copy, copied, expected, errors);
   } finally {
     await close();
     server.close();
