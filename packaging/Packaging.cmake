@@ -60,6 +60,7 @@ if(TARGET tirrel AND NOT WIN32)
 
     # The icon at the desktops' usual sizes, drawn by the program that draws the Windows icon.
     add_executable(tirrel_icon_generator ${PROJECT_SOURCE_DIR}/resources/icon_generator.cpp)
+    target_include_directories(tirrel_icon_generator PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(tirrel_icon_generator PRIVATE tirrel_warnings)
     set(TIRREL_ICON_SIZES 16 22 24 32 48 64 128 256)
     set(icons)
