@@ -6,6 +6,7 @@
 
 #include "toolkit/colours_internal.h"
 #include "toolkit/control_classes.h"
+#include "toolkit/window_properties.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ LRESULT send(HWND window, UINT message, WPARAM first, LPARAM second) {
 
 // The inner list-view window of a compound gadget: "addparam60000" points to its handle.
 HWND inner_window_of(HWND window) {
-    const auto* inner = static_cast<const HWND*>(GetPropA(window, "addparam60000"));
+    const auto* inner = static_cast<const HWND*>(GetPropA(window, window_property::companion));
     return inner == nullptr ? nullptr : *inner;
 }
 
