@@ -237,7 +237,8 @@ TEST_P(SmallerGame, KeepsWhatNewGamesDoNotClear) {
         EXPECT_EQ(record.LAST_Y, c.last_move.y);
         for (const board::Cell& cell : c.highlighted) {
             place_mark(game, cell.x, cell.y, 2);
-            apply_gadget_colours(board::gadget_of(cell.x, cell.y, 9), 0, board::last_move_text, 2);
+            apply_gadget_colours(board::gadget_of(cell.x, cell.y, 9), 0, board::last_move_text,
+                                 colour_text);
         }
     });
     ASSERT_EQ(live.output.size(), 3u);
