@@ -104,7 +104,7 @@ if(TARGET tirrel AND NOT WIN32)
         "the computer plays the noughts, and whoever first has five marks in an unbroken"
         "line across, down or along a diagonal wins."
         ""
-        "Play on a small 10x10 board for a quick game or on the large 20x20 board,"
+        "Play on a small 10 x 10 board for a quick game or on the large 20 x 20 board,"
         "against an average or a strong opponent. The computer answers every move at"
         "once and shows its latest move in blue.")
 elseif(TARGET tirrel AND WIN32)

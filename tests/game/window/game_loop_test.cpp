@@ -329,7 +329,7 @@ TEST(GameLoop, SixInAColumnColoursItsLowestFive) {
 TEST(GameLoop, LastFreeCellLeavesTheComputerWithoutAMove) {
     LiveGame live;
     live.play("click 9 9\nclick 9 9\nclick 0 0\n", [](LiveGame& game) {
-        game.game.MAX_X = game.game.MAX_Y = 9; // as the menu's "10x10", "The strong opponent"
+        game.game.MAX_X = game.game.MAX_Y = 9; // as the menu's "10х10", "The strong opponent"
         game.game.NEWGAME();
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 10; ++y)
