@@ -10,7 +10,6 @@
 // game's own size, one from each enlarged block, and the click lands in the middle of one.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -73,25 +72,7 @@ desktop::Image shrunk(const desktop::Image& image, int scale) {
 }
 
 desktop::Image capture(Display* display, Window window) {
-    desktop::Image image;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes)) return image;
-    XImage* shot =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (shot == nullptr) return image;
-    image.width = attributes.width;
-    image.height = attributes.height;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(y) *
-                                                                             shot->bytes_per_line);
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<size_t>(y) * image.width + x] =
-                shot->bits_per_pixel == 32 ? row[x] & 0xFFFFFFu
-                                           : static_cast<uint32_t>(XGetPixel(shot, x, y));
-    }
-    XDestroyImage(shot);
-    return shrunk(image, program_scale());
+    return shrunk(desktop::capture_window(display, window), program_scale());
 }
 
 bool owned_by(Display* display, Window window, pid_t pid) {

@@ -60,6 +60,7 @@ if(TARGET tirrel AND NOT WIN32)
 
     # The icon at the desktops' usual sizes, drawn by the program that draws the Windows icon.
     add_executable(tirrel_icon_generator ${PROJECT_SOURCE_DIR}/resources/icon_generator.cpp)
+    target_include_directories(tirrel_icon_generator PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(tirrel_icon_generator PRIVATE tirrel_warnings)
     set(TIRREL_ICON_SIZES 16 22 24 32 48 64 128 256)
     set(icons)
@@ -103,7 +104,7 @@ if(TARGET tirrel AND NOT WIN32)
         "the computer plays the noughts, and whoever first has five marks in an unbroken"
         "line across, down or along a diagonal wins."
         ""
-        "Play on a small 10x10 board for a quick game or on the large 20x20 board,"
+        "Play on a small 10 x 10 board for a quick game or on the large 20 x 20 board,"
         "against an average or a strong opponent. The computer answers every move at"
         "once and shows its latest move in blue.")
 elseif(TARGET tirrel AND WIN32)

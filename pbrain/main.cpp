@@ -2,19 +2,13 @@
 // their line protocol on standard input and output.
 #include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 
 #include "command_line/command_line.h"
+#include "command_line/standard_streams.h"
 #include "pbrain/protocol.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -32,13 +26,9 @@ constexpr std::array<std::string_view, 2> strengths{"--average", "--strong"};
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
     // Answers end in a line feed alone and input bytes arrive unchanged, as on Linux; a
     // carriage return before a line feed is taken off by the protocol.
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
+    command_line::use_binary_standard_streams();
     const command_line::Request request =
         command_line::read(argc, argv, program, strengths, std::cout, std::cerr);
     if (request.exit_code) return *request.exit_code;
@@ -46,11 +36,9 @@ int main(int argc, char** argv) {
     pbrain::Strength strength = pbrain::Strength::strong;
     for (const std::string_view option : request.options)
         strength = option == "--average" ? pbrain::Strength::average : pbrain::Strength::strong;
-#ifdef SIGPIPE
     // A manager that has gone away is seen as a failed write, told on standard error, rather
     // than as a silent death by signal.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    command_line::ignore_broken_pipe_signal();
     const int status = pbrain::run_session(std::cin, std::cout, strength);
     if (status == pbrain::write_failed) {
         const int error = errno;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "png_file.h"
+#include "resources/png_file.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/colours_internal.h"
 #include "toolkit/control_classes.h"
+#include "toolkit/window_properties.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ LRESULT send(HWND window, UINT message, WPARAM first, LPARAM second) {
 
 // The inner list-view window of a compound gadget: "addparam60000" points to its handle.
 HWND inner_window_of(HWND window) {
-    const auto* inner = static_cast<const HWND*>(GetPropA(window, "addparam60000"));
+    const auto* inner = static_cast<const HWND*>(GetPropA(window, window_property::companion));
     return inner == nullptr ? nullptr : *inner;
 }
 
@@ -28,12 +29,19 @@ RegistryNode* colour_record_of(HWND window) {
     return registry_find(colour_list, key_of(window));
 }
 
-void list_view_colours(HWND window, uint32_t background, uint32_t text, int32_t kind) {
-    if (kind == colour_background || kind == colour_both) {
+bool sets_background(ColourSetting kind) {
+    return kind == ColourSetting::background || kind == ColourSetting::both;
+}
+bool sets_text(ColourSetting kind) {
+    return kind == ColourSetting::text || kind == ColourSetting::both;
+}
+
+void list_view_colours(HWND window, uint32_t background, uint32_t text, ColourSetting kind) {
+    if (sets_background(kind)) {
         send(window, LVM_SETBKCOLOR, 0, background);
         send(window, LVM_SETTEXTBKCOLOR, 0, background);
     }
-    if (kind == colour_text || kind == colour_both) send(window, LVM_SETTEXTCOLOR, 0, text);
+    if (sets_text(kind)) send(window, LVM_SETTEXTCOLOR, 0, text);
 }
 
 void rich_edit_text_colour(HWND window, uint32_t text) {
@@ -74,9 +82,9 @@ struct ColourRequest {
     HWND window;
     uint32_t background;
     uint32_t text;
-    int32_t kind;
-    bool sets_background() const { return kind == colour_background || kind == colour_both; }
-    bool sets_text() const { return kind == colour_text || kind == colour_both; }
+    ColourSetting kind;
+    bool sets_background() const { return ::sets_background(kind); }
+    bool sets_text() const { return ::sets_text(kind); }
 };
 
 struct ClassColouring {
@@ -146,7 +154,7 @@ constexpr ClassColouring class_colourings[] = {
 
 } // namespace
 
-int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int32_t kind) {
+int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, ColourSetting kind) {
     const std::string name = class_name_of(window);
     for (const ClassColouring& colouring : class_colourings)
         if (name == colouring.class_name)
@@ -158,7 +166,7 @@ int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int
     return class_colour_plain;
 }
 
-void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
+void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, ColourSetting kind) {
     HWND window = gadget_handle(gadget);
     const int32_t code = apply_class_colours(window, background, text, kind);
     HWND key_window = code == class_colour_compound ? inner_window_of(window) : window;
@@ -168,10 +176,8 @@ void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, in
     if (record != nullptr && record->next != nullptr) {
         RegistryNode* background_node = record->next;
         RegistryNode* text_node = background_node->next;
-        if (kind == colour_background || kind == colour_both) {
-            background_node->value = static_cast<RegistryKey>(background);
-        }
-        if ((kind == colour_text || kind == colour_both) && text_node != nullptr) {
+        if (sets_background(kind)) background_node->value = static_cast<RegistryKey>(background);
+        if (sets_text(kind) && text_node != nullptr) {
             text_node->value = static_cast<RegistryKey>(text);
         }
     }
@@ -181,8 +187,8 @@ void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, in
     }
 }
 
-uint32_t query_gadget_colour(RegistryKey target, int32_t kind) {
-    if (kind == colour_background || kind == colour_text) {
+uint32_t query_gadget_colour(RegistryKey target, ColourQuery kind) {
+    if (kind == ColourQuery::background || kind == ColourQuery::text) {
         HWND window = gadget_handle(target);
         char name[256] = {};
         GetClassNameA(window, name, static_cast<int>(sizeof name));
@@ -191,14 +197,14 @@ uint32_t query_gadget_colour(RegistryKey target, int32_t kind) {
             std::strcmp(name, "ExplorerGadget") == 0 ? inner_window_of(window) : window;
         const RegistryNode* record = colour_record_of(key_window);
         if (record == nullptr || record->next == nullptr) return 0;
-        if (kind == colour_background) return static_cast<uint32_t>(record->next->value);
+        if (kind == ColourQuery::background) return static_cast<uint32_t>(record->next->value);
         const RegistryNode* text_node = record->next->next;
         return text_node == nullptr ? 0 : static_cast<uint32_t>(text_node->value);
     }
-    if (kind == colour_background_of_window || kind == colour_text_of_window) {
+    if (kind == ColourQuery::background_of_window || kind == ColourQuery::text_of_window) {
         const RegistryNode* record = colour_record_of(handle_of<HWND>(target));
         const RegistryNode* field = record == nullptr ? nullptr : record->next;
-        if (field != nullptr && kind == colour_text_of_window) field = field->next;
+        if (field != nullptr && kind == ColourQuery::text_of_window) field = field->next;
         if (field == nullptr) {
             set_colour_miss(1);
             return 0;
@@ -216,10 +222,11 @@ HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UI
         return state.brush_cache.brush;
     }
     const RegistryKey control_key = key_of(control);
-    const uint32_t text = query_gadget_colour(control_key, colour_text_of_window);
-    const uint32_t colour = code == control_scroll_bar && text == 0
-                                ? light_grey
-                                : query_gadget_colour(control_key, colour_background_of_window);
+    const uint32_t text = query_gadget_colour(control_key, ColourQuery::text_of_window);
+    const uint32_t colour =
+        code == control_scroll_bar && text == 0
+            ? light_grey
+            : query_gadget_colour(control_key, ColourQuery::background_of_window);
     if (state.colour_miss == 1) {
         set_colour_miss(0);
         return state.brush_cache.brush;
@@ -234,7 +241,7 @@ HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UI
     }
     if (device_context != nullptr) {
         SetBkColor(device_context, colour);
-        SetTextColor(device_context, query_gadget_colour(control_key, colour_text_of_window));
+        SetTextColor(device_context, query_gadget_colour(control_key, ColourQuery::text_of_window));
     }
     return state.brush_cache.brush;
 }

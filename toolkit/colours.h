@@ -23,9 +23,9 @@ enum ClassColourCode : int32_t {
 
 constexpr uint32_t light_grey = 0xF0F0F0;
 
-void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind);
-uint32_t query_gadget_colour(RegistryKey target, int32_t kind);
-int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, int32_t kind);
+void apply_gadget_colours(int32_t gadget, uint32_t background, uint32_t text, ColourSetting kind);
+uint32_t query_gadget_colour(RegistryKey target, ColourQuery kind);
+int32_t apply_class_colours(HWND window, uint32_t background, uint32_t text, ColourSetting kind);
 void set_class_background(HWND window, uint32_t colour);
 HBRUSH answer_colour_request(HDC device_context, HWND control, HWND receiver, UINT message);
 int32_t set_drop_list_colours(uint32_t background, uint32_t text);

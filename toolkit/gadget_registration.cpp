@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "toolkit/control_classes.h"
+#include "toolkit/window_properties.h"
 
 int32_t register_gadget(RegistryKey gadget, HWND window) {
     release_gadget(gadget);
@@ -15,12 +16,12 @@ int32_t register_gadget(RegistryKey gadget, HWND window) {
 void drop_status_bar_properties(RegistryKey gadget) {
     HWND window = gadget_handle(gadget);
     if (window == nullptr) return; // property calls on no window would fail without effect
-    if (void* fields = GetPropA(window, "STATUSBARARRAY"); fields != nullptr) {
+    if (void* fields = GetPropA(window, window_property::status_bar_fields); fields != nullptr) {
         std::free(fields);
-        RemovePropA(window, "STATUSBARARRAY");
-        RemovePropA(window, "STATUSBARNUMBERFIELDS");
+        RemovePropA(window, window_property::status_bar_fields);
+        RemovePropA(window, window_property::status_bar_field_count);
     }
-    RemovePropA(window, "STATUSBARWINDOW");
+    RemovePropA(window, window_property::status_bar_window);
 }
 
 void release_gadget(RegistryKey gadget) {
@@ -30,14 +31,15 @@ void release_gadget(RegistryKey gadget) {
         // The colour record goes before the window, the pair after it.
         registry_remove_triple(colour_list, key_of(window));
         if (class_name_of(window) == "ExplorerGadget") {
-            if (void* free_proc = GetPropA(window, "EXPLORERLISTFREEPROC"); free_proc != nullptr) {
+            if (void* free_proc = GetPropA(window, window_property::compound_free_procedure);
+                free_proc != nullptr) {
                 reinterpret_cast<ExplorerListFreeProc>(free_proc)(
-                    key_of(GetPropA(window, "addparam60000")));
-                RemovePropA(window, "EXPLORERLISTFREEPROC");
-                RemovePropA(window, "EXPLORERGADGETLISTVIEWWINDOW");
+                    key_of(GetPropA(window, window_property::companion)));
+                RemovePropA(window, window_property::compound_free_procedure);
+                RemovePropA(window, window_property::compound_list_view);
             }
         }
-        RemovePropA(window, "addparam60000");
+        RemovePropA(window, window_property::companion);
         DestroyWindow(window);
     }
     registry_remove_pair(gadget_list, gadget);

@@ -6,6 +6,7 @@
 
 #include "toolkit/control_classes.h"
 #include "toolkit/registry.h"
+#include "toolkit/window_properties.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ NotifyDetails notify_details;
 
 // A command made from a notification: marked so that the pump takes it as a gadget event.
 void send_gadget_command(HWND window, UINT_PTR identifier) {
-    SetPropA(window, "WM_NOTIFY_Event", handle_of<HANDLE>(1));
+    SetPropA(window, window_property::notified_command, handle_of<HANDLE>(1));
     SendMessageA(window, WM_COMMAND, LOWORD(identifier), key_of(window));
 }
 

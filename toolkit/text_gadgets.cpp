@@ -6,6 +6,7 @@
 
 #include "toolkit/control_classes.h"
 #include "toolkit/gadget_registration.h"
+#include "toolkit/window_properties.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ LRESULT choose_gadget_font(RegistryKey gadget, intptr_t font) {
     }
     HWND window = gadget_handle(gadget);
     if (class_name_of(window) == "ExplorerGadget") {
-        window = static_cast<HWND>(GetPropA(window, "EXPLORERGADGETLISTVIEWWINDOW"));
+        window = static_cast<HWND>(GetPropA(window, window_property::compound_list_view));
     }
     return SendMessageA(window, WM_SETFONT, static_cast<WPARAM>(font), 0);
 }

@@ -4,6 +4,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/control_classes.h"
 #include "toolkit/notifications.h"
+#include "toolkit/window_properties.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool set_control_position(HWND control, int position) {
 void scroll(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int axis = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
     HWND control = handle_of<HWND>(lParam);
-    intptr_t step = property_of(control, "pagestep");
+    intptr_t step = property_of(control, window_property::page_step);
     if (step == 0) step = 10;
     int change = 0;
     switch (LOWORD(wParam)) {
@@ -164,7 +165,7 @@ BOOL set_gadget_page_step(RegistryKey gadget, int32_t step) {
 }
 
 BOOL set_window_page_step(HWND window, int32_t step) {
-    return SetPropA(window, "pagestep", handle_of<HANDLE>(step));
+    return SetPropA(window, window_property::page_step, handle_of<HANDLE>(step));
 }
 
 int32_t last_client_width() {
@@ -199,12 +200,16 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wParam, LPAR
 
     switch (message) {
     case WM_GETMINMAXINFO:
-        if (property_of(window, "MINMAXFLAG") == 1 && lParam != 0) {
+        if (property_of(window, window_property::size_limits_apply) == 1 && lParam != 0) {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            limits->ptMinTrackSize.x = static_cast<LONG>(property_of(window, "MINIMALWIDTH"));
-            limits->ptMinTrackSize.y = static_cast<LONG>(property_of(window, "MINIMALHEIGHT"));
-            limits->ptMaxTrackSize.x = static_cast<LONG>(property_of(window, "MAXIMALWIDTH"));
-            limits->ptMaxTrackSize.y = static_cast<LONG>(property_of(window, "MAXIMALHEIGHT"));
+            limits->ptMinTrackSize.x =
+                static_cast<LONG>(property_of(window, window_property::minimal_width));
+            limits->ptMinTrackSize.y =
+                static_cast<LONG>(property_of(window, window_property::minimal_height));
+            limits->ptMaxTrackSize.x =
+                static_cast<LONG>(property_of(window, window_property::maximal_width));
+            limits->ptMaxTrackSize.y =
+                static_cast<LONG>(property_of(window, window_property::maximal_height));
             return 0;
         }
         break;
@@ -219,7 +224,8 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:
         return 0; // the window stays open; the program decides what a close request means
     case WM_SIZE:
-        if (HWND status_bar = static_cast<HWND>(GetPropA(window, "STATUSBARWINDOW"));
+        if (HWND status_bar =
+                static_cast<HWND>(GetPropA(window, window_property::status_bar_window));
             status_bar != nullptr) {
             SendMessageA(status_bar, WM_SIZE, 0, 0);
         }

@@ -6,7 +6,7 @@ namespace {
 int32_t take_text(int32_t, const std::string&) {
     return 1;
 }
-void ignore_colours(int32_t, uint32_t, uint32_t, int32_t) {}
+void ignore_colours(int32_t, uint32_t, uint32_t, ColourSetting) {}
 void stay_silent() {}
 
 // Process-wide like the toolkit it stands for: the one window of the one game.

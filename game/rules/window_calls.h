@@ -14,8 +14,9 @@
 struct WindowCalls {
     // Shows `text` in cell `gadget`; nonzero when the cell exists.
     int32_t (*write_gadget_text)(int32_t gadget, const std::string& text);
-    // `kind` is a ColourKind: which of the two colours changes.
-    void (*apply_gadget_colours)(int32_t gadget, uint32_t background, uint32_t text, int32_t kind);
+    // `kind`: which of the two colours changes.
+    void (*apply_gadget_colours)(int32_t gadget, uint32_t background, uint32_t text,
+                                 ColourSetting kind);
     // The platform beep, 1000 Hz for 250 ms.
     void (*sound_five_beep)();
 };

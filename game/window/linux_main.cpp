@@ -14,7 +14,8 @@ constexpr command_line::Program program{
              "Opens a window to play five in a row against the computer.\n"
              "Play by clicking a cell, or by keys: arrows move the cursor, Return plays.\n"
              "  --help     print this help and end\n"
-             "  --version  print the program's version and end\n",
+             "  --version  print the program's version and end\n"
+             "TIRREL_SCALE=N (1 to 4, in the environment) shows the game N times as large\n",
 };
 
 } // namespace

@@ -35,15 +35,6 @@ std::string setting(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Marks in all cells of the board.
-int marks_on(const Image& image, const BoardView& board) {
-    int marked = 0;
-    for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x)
-            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
-    return marked;
-}
-
 // The menu bar above a client area, looked for in the columns `columns` of the client area:
 // the light strip right above it. Wine draws the caption, in colour, above it in the same X window
 // when no window manager frames the window.

@@ -21,14 +21,6 @@ namespace {
 
 constexpr int patience_ms = 15000;
 
-int marks_on(const Image& image, const BoardView& board) {
-    int marked = 0;
-    for (int y = 0; y < board.cells; ++y)
-        for (int x = 0; x < board.cells; ++x)
-            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
-    return marked;
-}
-
 int fail(const std::string& message) {
     std::fprintf(stderr, "tirrel_screenshot: %s\n", message.c_str());
     return 1;

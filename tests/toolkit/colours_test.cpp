@@ -44,7 +44,7 @@ class ColourKinds : public Colours, public testing::WithParamInterface<KindCase>
 TEST_P(ColourKinds, ChangeOnlyTheirOwnColours) {
     const KindCase& c = GetParam();
     make_cell(1);
-    apply_gadget_colours(1, board_grey, blue, c.kind);
+    apply_gadget_colours(1, board_grey, blue, static_cast<ColourSetting>(c.kind));
     EXPECT_EQ(query_gadget_colour(1, colour_background), c.background);
     EXPECT_EQ(query_gadget_colour(1, colour_text), c.text);
 }
@@ -156,7 +156,8 @@ TEST_F(Colours, EachClassIsSentItsOwnMessages) {
     for (const ClassCase& c : cases) {
         HWND control = make_stand_in(c.class_name, window, ++identifier);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(apply_class_colours(control, bg, fg, c.kind), c.code) << c.class_name;
+        EXPECT_EQ(apply_class_colours(control, bg, fg, static_cast<ColourSetting>(c.kind)), c.code)
+            << c.class_name;
         std::vector<M> sent;
         for (const Received& message : take_received()) {
             if (message.window != control || message.message < WM_USER) continue;

@@ -27,7 +27,7 @@ LRESULT hit_test(const Window& window, POINT point) {
                 origin.y + window.client_rect.bottom - window.client_rect.top};
     if (PtInRect(&client, point)) return HTCLIENT;
     if (window.parent) return HTBORDER;
-    RECT insets = non_client_insets(window.style, window.extended_style, false, 0);
+    RECT insets = non_client_insets(window.style, window.extended_style, WindowLevel::top_level, 0);
     int frame = insets.left;
     if (window.menu_bar_height > 0 && point.y >= client.top - window.menu_bar_height &&
         point.y < client.top && point.x >= client.left && point.x < client.right)
@@ -106,7 +106,8 @@ LRESULT get_text(const Window& window, WPARAM wParam, LPARAM lParam) {
 }
 
 void calculate_client(const Window& window, RECT* rect) {
-    RECT insets = non_client_insets(window.style, window.extended_style, window.parent != nullptr,
+    RECT insets = non_client_insets(window.style, window.extended_style,
+                                    window.parent ? WindowLevel::child : WindowLevel::top_level,
                                     window.menu_bar_height);
     rect->left += insets.left;
     rect->top += insets.top;

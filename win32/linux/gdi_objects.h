@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win32/linux/font.h"
+#include "font/font_face.h"
 #include "win32/linux/gdi_internal.h"
 #include "win32/linux/handle_table.h"
 

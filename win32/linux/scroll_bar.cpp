@@ -2,8 +2,8 @@
 // own scroll bars (SB_HORZ, SB_VERT), and the control's painting and clicks.
 //
 // Notes: the control is drawn as a track with a thumb, without arrows' artwork. A click on the
-// first or last 17 pixels is a line step, elsewhere a page step towards the click; dragging
-// the thumb is not offered.
+// first or last 17 pixels (where the arrows are) is a line step, elsewhere a page step towards
+// the click; dragging the thumb is not offered.
 #include "win32/linux/scroll_bar.h"
 
 #include <algorithm>
@@ -12,11 +12,13 @@
 #include "win32/linux/system.h"
 #include "win32/linux/window.h"
 #include "win32/linux/window_class.h"
+#include "win32/linux/window_internal.h"
 
 namespace subset {
 namespace {
 
-constexpr int arrow_size = 17;
+// Each arrow button is as long as the bar is wide.
+constexpr int arrow_size = scroll_bar_width;
 
 bool is_scroll_bar_control(const Window& window) {
     return window.window_class && window.window_class->procedure == scroll_bar_procedure;

@@ -65,7 +65,7 @@ int GetSystemMetrics(int index) {
     case SM_CXHTHUMB:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
-        return 17;
+        return scroll_bar_width;
     case SM_CYCAPTION:
         return caption_height;
     case SM_CXBORDER:

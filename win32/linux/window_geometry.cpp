@@ -61,7 +61,8 @@ void apply_size_limits(Window& window, WINDOWPOS& position) {
                                   std::max<int>(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
 }
 
-RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_height) {
+RECT non_client_insets(DWORD style, DWORD extended_style, WindowLevel level, int menu_height) {
+    const bool child = level == WindowLevel::child;
     int frame = 0;
     if (style & WS_THICKFRAME) {
         frame = child ? 4 : frame_thickness;
@@ -75,8 +76,8 @@ RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_h
     RECT insets{frame, frame, frame, frame};
     if ((style & WS_CAPTION) == WS_CAPTION) insets.top += caption_height;
     if (!child) insets.top += menu_height;
-    if (style & WS_VSCROLL) insets.right += 17;
-    if (style & WS_HSCROLL) insets.bottom += 17;
+    if (style & WS_VSCROLL) insets.right += scroll_bar_width;
+    if (style & WS_HSCROLL) insets.bottom += scroll_bar_width;
     return insets;
 }
 
@@ -183,9 +184,9 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD extended_style) {
     if (!rect) return FALSE;
-    bool child = (style & WS_CHILD) != 0;
-    if (!child && !(style & WS_POPUP)) style |= WS_CAPTION;
-    RECT insets = non_client_insets(style, extended_style, child, menu ? menu_bar_height : 0);
+    const WindowLevel level = (style & WS_CHILD) ? WindowLevel::child : WindowLevel::top_level;
+    if (level == WindowLevel::top_level && !(style & WS_POPUP)) style |= WS_CAPTION;
+    RECT insets = non_client_insets(style, extended_style, level, menu ? menu_bar_height : 0);
     rect->left -= insets.left;
     rect->top -= insets.top;
     rect->right += insets.right;

@@ -18,9 +18,13 @@ POINT client_origin_on_screen(const Window& window);
 RECT window_rect_on_screen(const Window& window);
 bool is_visible_on_screen(const Window& window); // the window and all its ancestors are visible
 
-// Non-client sizes that surround the client area of a window with this style (and a menu bar
-// of this height).
-RECT non_client_insets(DWORD style, DWORD extended_style, bool child, int menu_bar_height);
+// Where a window stands: a child's sizing frame is thinner, and only a top-level window has a
+// menu bar.
+enum class WindowLevel { top_level, child };
+
+// Non-client sizes that surround the client area of a window with this style (and, at the top
+// level, a menu bar of this height).
+RECT non_client_insets(DWORD style, DWORD extended_style, WindowLevel level, int menu_bar_height);
 
 // Clamps a new size to the window's limits (WM_GETMINMAXINFO) for sizeable top-level windows.
 // The size limits a sizeable top-level window gives for WM_GETMINMAXINFO, starting from the

@@ -33,6 +33,9 @@ void connect_display_input();
 constexpr int frame_thickness = 8;       // sizing frame (WS_THICKFRAME)
 constexpr int fixed_frame_thickness = 3; // dialog frame without sizing
 constexpr int caption_height = 23;
+// The width of a vertical scroll bar and the height of a horizontal one (a window's own bars and
+// the system metrics that give them); their arrow buttons are as long.
+constexpr int scroll_bar_width = 17;
 
 // Window coordinates and sizes are kept within 16 bits, as on Windows, so that an edge
 // (position + size) can never overflow whatever a caller asks for.

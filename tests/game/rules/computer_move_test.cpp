@@ -274,7 +274,7 @@ TEST_F(ComputerMoveTest, MovesTheHighlightFromTheLastMoveToTheNewOne) {
     game.II();
     const std::vector<Call> expected = {
         {Call::Kind::colours, board::gadget_of(7, 3, 19), 0, 0, colour_text, {}},
-        {Call::Kind::text, board::gadget_of(9, 5, 19), 0, 0, 0, "O"},
+        {Call::Kind::text, board::gadget_of(9, 5, 19), 0, 0, {}, "O"},
         {Call::Kind::colours, board::gadget_of(9, 5, 19), 0, 0xFF0000, colour_text, {}},
         {Call::Kind::colours, board::gadget_of(5, 5, 19), 0, board::five_text, colour_text, {}},
         {Call::Kind::colours, board::gadget_of(6, 5, 19), 0, board::five_text, colour_text, {}},

@@ -10,11 +10,11 @@ std::vector<Call> calls;
 namespace {
 
 int32_t record_text(int32_t gadget, const std::string& text) {
-    calls.push_back({Call::Kind::text, gadget, 0, 0, 0, text});
+    calls.push_back({Call::Kind::text, gadget, 0, 0, {}, text});
     return 1;
 }
 
-void record_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
+void record_colours(int32_t gadget, uint32_t background, uint32_t text, ColourSetting kind) {
     calls.push_back({Call::Kind::colours, gadget, background, text, kind, {}});
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/colour_kinds.h"
+
 namespace engine_doubles {
 
 struct Call {
@@ -16,13 +18,13 @@ struct Call {
     int32_t gadget = 0;
     uint32_t background = 0;
     uint32_t text_colour = 0;
-    int32_t colour_kind = 0;
+    ColourSetting colour_kind{};
     std::string text;
     friend bool operator==(const Call&, const Call&) = default;
 };
 
 inline Call beep_call() {
-    return {Call::Kind::beep, 0, 0, 0, 0, {}};
+    return {Call::Kind::beep, 0, 0, 0, {}, {}};
 }
 
 // Every call since the last reset, in order.

@@ -30,6 +30,6 @@ double random_draw(float x) {
         engine_doubles::sequence_state = engine_doubles::sequence_state * 1664525u + 1013904223u;
         last = static_cast<double>(engine_doubles::sequence_state) * 0x1p-32;
     }
-    engine_doubles::calls.push_back({Call::Kind::draw, 0, 0, 0, 0, {}});
+    engine_doubles::calls.push_back({Call::Kind::draw, 0, 0, 0, {}, {}});
     return last;
 }

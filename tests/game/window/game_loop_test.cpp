@@ -237,7 +237,8 @@ TEST_P(SmallerGame, KeepsWhatNewGamesDoNotClear) {
         EXPECT_EQ(record.LAST_Y, c.last_move.y);
         for (const board::Cell& cell : c.highlighted) {
             place_mark(game, cell.x, cell.y, 2);
-            apply_gadget_colours(board::gadget_of(cell.x, cell.y, 9), 0, board::last_move_text, 2);
+            apply_gadget_colours(board::gadget_of(cell.x, cell.y, 9), 0, board::last_move_text,
+                                 colour_text);
         }
     });
     ASSERT_EQ(live.output.size(), 3u);
@@ -328,7 +329,7 @@ TEST(GameLoop, SixInAColumnColoursItsLowestFive) {
 TEST(GameLoop, LastFreeCellLeavesTheComputerWithoutAMove) {
     LiveGame live;
     live.play("click 9 9\nclick 9 9\nclick 0 0\n", [](LiveGame& game) {
-        game.game.MAX_X = game.game.MAX_Y = 9; // as the menu's "10x10", "The strong opponent"
+        game.game.MAX_X = game.game.MAX_Y = 9; // as the menu's "10х10", "The strong opponent"
         game.game.NEWGAME();
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 10; ++y)

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -259,19 +260,36 @@ unsigned long XClient::root_window() const {
 }
 
 Image XClient::capture(unsigned long window) {
+    return capture_window(display_, window);
+}
+
+Image capture_window(::_XDisplay* display, unsigned long window) {
     Image image;
     XWindowAttributes attributes{};
-    if (display_ == nullptr || !XGetWindowAttributes(display_, window, &attributes)) return image;
+    if (display == nullptr || !XGetWindowAttributes(display, window, &attributes)) return image;
     XImage* shot =
-        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
     image.width = attributes.width;
     image.height = attributes.height;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    // Each channel as the screen's visual lays it out (8 bits each at depth 24, 10 at depth
-    // 30, 5 or 6 at depth 16), scaled to 8 bits.
+    // The usual visual, 8 bits a channel in 32-bit pixels of this machine's byte order, is read
+    // a row at a time: the start-up probe looks at every frame while the program draws.
+    const bool native_rgb =
+        shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 && shot->green_mask == 0xFF00 &&
+        shot->blue_mask == 0xFF &&
+        (shot->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+    // Otherwise each channel as the screen's visual lays it out (8 bits each at depth 24, 10 at
+    // depth 30, 5 or 6 at depth 16), scaled to 8 bits.
     const unsigned long masks[] = {shot->red_mask, shot->green_mask, shot->blue_mask};
     for (int y = 0; y < image.height; ++y) {
+        if (native_rgb) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                shot->data + static_cast<size_t>(y) * shot->bytes_per_line);
+            for (int x = 0; x < image.width; ++x)
+                image.pixels[static_cast<size_t>(y) * image.width + x] = row[x] & 0xFFFFFFu;
+            continue;
+        }
         for (int x = 0; x < image.width; ++x) {
             const unsigned long pixel = XGetPixel(shot, x, y);
             uint32_t colour = 0;

@@ -115,6 +115,10 @@ class XClient {
     ::_XDisplay* display_ = nullptr;
 };
 
+// A screenshot of `window` over any connection to its server (XClient::capture over its own);
+// empty when the window is gone.
+Image capture_window(::_XDisplay* display, unsigned long window);
+
 // Runs xdotool on the display: moves the pointer to a point of `window` and clicks
 // (button 1), or only moves it when `click` is false. True when xdotool succeeded.
 bool pointer_at(const std::string& display_name, unsigned long window, int x, int y, bool click);

@@ -133,6 +133,14 @@ CellInk read_cell(const Image& image, const BoardView& board, int x, int y) {
     return ink;
 }
 
+int marks_on(const Image& image, const BoardView& board) {
+    int marked = 0;
+    for (int y = 0; y < board.cells; ++y)
+        for (int x = 0; x < board.cells; ++x)
+            marked += read_cell(image, board, x, y).pixels > 0 ? 1 : 0;
+    return marked;
+}
+
 Rect changed_area(const Image& before, const Image& after, Rect area, Rect excluded) {
     if (before.width != after.width || before.height != after.height) return {};
     area = clipped(after, area);

@@ -50,6 +50,9 @@ struct CellInk {
 };
 CellInk read_cell(const Image& image, const BoardView& board, int x, int y);
 
+// How many cells of the board hold a mark of any colour.
+int marks_on(const Image& image, const BoardView& board);
+
 // Pixels that differ between two screenshots of the same size, inside `area`, leaving out
 // `excluded`; their bounding box, empty when nothing changed.
 Rect changed_area(const Image& before, const Image& after, Rect area, Rect excluded = {});

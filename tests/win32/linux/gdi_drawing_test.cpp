@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "win32/linux/font.h"
+#include "font/font_face.h"
 #include "win32/linux/gdi_internal.h"
 #include "win32/win32_api.h"
 

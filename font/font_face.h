@@ -1,5 +1,5 @@
-// Text with a real font for the Linux GDI subset: DejaVu Sans, drawn at build time into a
-// table of coverage maps (glyph_source.h), its glyphs kept per face once used.
+// The faces the Linux subset draws its text with: glyphs of DejaVu Sans from a glyph source
+// (glyph_source.h), kept per face once used, and the measuring and drawing of text.
 #pragma once
 
 #include <cstdint>

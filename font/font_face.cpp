@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win32/linux/font.h"
-#include "win32/linux/glyph_source.h"
+#include "font/font_face.h"
+#include "font/glyph_source.h"
 
 namespace font {
 

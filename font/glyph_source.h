@@ -1,14 +1,14 @@
 // Where a face's glyphs come from. The programs take them from a table drawn at build time
-// (glyph_table.cpp); the generator of that table rasterises them from the build machine's
-// sans-serif font (glyphs/font.cpp: fontconfig and SDL2_ttf). The face table, the glyph cache,
-// measuring and drawing (font_face.cpp) are shared by both, so the table holds exactly what
-// the rasteriser draws.
+// (table_glyph_source.cpp); the generator of that table rasterises them from the build
+// machine's sans-serif font (glyphs/ttf_glyph_source.cpp: fontconfig and SDL2_ttf). The face
+// table, the glyph cache, measuring and drawing (font_face.cpp) are shared by both, so the table
+// holds exactly what the rasteriser draws.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "win32/linux/font.h"
+#include "font/font_face.h"
 
 namespace font {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "win32/linux/glyph_source.h"
-#include "win32/linux/glyph_table.h"
+#include "font/glyph_source.h"
+#include "font/glyph_table.h"
 
 namespace font {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "win32/linux/glyph_source.h"
-#include "win32/linux/glyph_table.h"
+#include "font/glyph_source.h"
+#include "font/glyph_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // A build machine may have no font: the generator then ends with a message naming the font and
 // its package (see fail_without_font), so the build stops there.
-#include "win32/linux/font.h"
+#include "font/font_face.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "win32/linux/glyph_source.h"
+#include "font/glyph_source.h"
 
 namespace font {
 
