@@ -215,6 +215,9 @@ void Protocol::handle_overlong_line(std::ostream& out) {
         if (position_->problem.empty()) position_->problem = problem;
         return;
     }
+    // Inside an unknown command's block every line goes unanswered, a long one too: an answer
+    // here would be taken by the manager as the answer to its next command.
+    if (unknown_block_) return;
     answer(out, "ERROR " + problem);
 }
 
