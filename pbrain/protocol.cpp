@@ -142,6 +142,25 @@ bool supported(const Number& size) {
     return size.value && Brain::size_supported(*size.value);
 }
 
+// The cell that a TURN or TAKEBACK line names, when there is a board and the cell is on it;
+// otherwise the fault is answered and there is no cell.
+std::optional<board::Cell> named_cell(const Brain& brain, std::string_view command,
+                                      std::string_view arguments, std::ostream& out) {
+    if (!brain.started()) {
+        answer(out, "ERROR " + no_board);
+        return std::nullopt;
+    }
+    const auto numbers = parse_numbers<2>(arguments);
+    if (!numbers) {
+        answer(out, "ERROR " + std::string(command) + " needs x,y, whole numbers");
+        return std::nullopt;
+    }
+    const auto& [x, y] = *numbers;
+    const std::optional<board::Cell> cell = cell_on(brain, x, y);
+    if (!cell) answer(out, "ERROR " + cell_text(x, y) + " is off the board");
+    return cell;
+}
+
 // The brain plays the game's own rule: five or more in a row win (the rule numbered 0). A
 // continuous game (bit 2) changes nothing for it: the manager goes on sending positions.
 // Exactly five (bit 1), renju (bit 4), caro (bit 8) and bits no manager has defined are
@@ -215,6 +234,9 @@ void Protocol::handle_overlong_line(std::ostream& out) {
         if (position_->problem.empty()) position_->problem = problem;
         return;
     }
+    // Inside an unknown command's block every line goes unanswered, a long one too: an answer
+    // here would be taken by the manager as the answer to its next command.
+    if (unknown_block_) return;
     answer(out, "ERROR " + problem);
 }
 
@@ -281,27 +303,19 @@ void Protocol::handle_rectangle_start(std::string_view arguments, std::ostream& 
 }
 
 void Protocol::handle_turn(std::string_view arguments, std::ostream& out) {
-    if (!brain_.started()) return answer(out, "ERROR " + no_board);
-    const auto cell = parse_numbers<2>(arguments);
-    if (!cell) return answer(out, "ERROR TURN needs x,y, whole numbers");
-    const auto& [x, y] = *cell;
-    const std::optional<board::Cell> opponent_move = cell_on(brain_, x, y);
-    if (!opponent_move) return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
+    const std::optional<board::Cell> opponent_move = named_cell(brain_, "TURN", arguments, out);
+    if (!opponent_move) return;
     if (brain_.stone(*opponent_move) != board::empty_cell)
-        return answer(out, "ERROR " + cell_text(x, y) + " is taken");
+        return answer(out, "ERROR " + cell_text(opponent_move->x, opponent_move->y) + " is taken");
     brain_.place(*opponent_move, Side::opponent);
     answer_move(out);
 }
 
 void Protocol::handle_takeback(std::string_view arguments, std::ostream& out) {
-    if (!brain_.started()) return answer(out, "ERROR " + no_board);
-    const auto cell = parse_numbers<2>(arguments);
-    if (!cell) return answer(out, "ERROR TAKEBACK needs x,y, whole numbers");
-    const auto& [x, y] = *cell;
-    const std::optional<board::Cell> taken = cell_on(brain_, x, y);
-    if (!taken) return answer(out, "ERROR " + cell_text(x, y) + " is off the board");
+    const std::optional<board::Cell> taken = named_cell(brain_, "TAKEBACK", arguments, out);
+    if (!taken) return;
     if (brain_.stone(*taken) == board::empty_cell)
-        return answer(out, "ERROR " + cell_text(x, y) + " is empty");
+        return answer(out, "ERROR " + cell_text(taken->x, taken->y) + " is empty");
     brain_.remove(*taken);
     answer(out, "OK");
 }

@@ -189,16 +189,16 @@ const Session sessions[] = {
     // Lines that begin with no letter are no command and open no block.
     {"UnknownCommands", "\x01\xff\n#\nFOO\nPLAY 1,1\nSWAP2BOARD\nSTART15\n", Lines(6, unknown)},
     // An unknown command's block is read to its DONE with one answer, as managers send
-    // SWAP2BOARD; settings inside it are kept, any other command ends it.
+    // SWAP2BOARD, an overlong line in it too; settings inside it are kept, any other command
+    // ends it.
     {"UnknownBlocks",
      "START 15\nSWAP2BOARD\nDONE\nSWAP2BOARD\n7,7\n7,8\n8,8\nDONE\nTURN 7,7\n"
      "FOO\n1,1\n" +
          std::string(5000, '2') +
          "\nINFO rule 0\nDONE\nDONE\n"
          "BAR\nABOUT\nDONE\nBAZ\nBOARD\n7,7,2\nDONE\nQUX\nEND\nABOUT\n",
-     {"OK", unknown, unknown, "6,8", unknown, "ERROR line longer than 4096 bytes",
-      "ERROR DONE without BOARD", unknown, about, "ERROR DONE without BOARD", unknown, "6,8",
-      unknown}},
+     {"OK", unknown, unknown, "6,8", unknown, "ERROR DONE without BOARD", unknown, about,
+      "ERROR DONE without BOARD", unknown, "6,8", unknown}},
     // A rule the brain does not play is told once, at the next command that is not INFO,
     // and the brain plays on: here the move the renju rule forbids black.
     {"UnplayedRuleIsTold",
@@ -225,9 +225,9 @@ const Session sessions[] = {
     {"NoInput", "", {}},
     {"OverlongLines",
      std::string(5000, 'A') + "\nABOUT\n" + std::string(4097, 'B') + "\r\n" +
-         std::string(4096, 'C') + "\r\n" + std::string(1 << 20, 'D'),
+         std::string(4096, 'C') + "\r\nABOUT\n" + std::string(1 << 20, 'D'),
      {"ERROR line longer than 4096 bytes", about, "ERROR line longer than 4096 bytes",
-      "UNKNOWN command not supported by this brain", "ERROR line longer than 4096 bytes"}},
+      "UNKNOWN command not supported by this brain", about, "ERROR line longer than 4096 bytes"}},
     {"OverlongLineInsideBoard",
      "START 15\nBOARD\n" + std::string(5000, '1') + "\nDONE\n",
      {"OK", "ERROR line longer than 4096 bytes"}},
