@@ -35,6 +35,7 @@ class Session {
 
     // Messages.
     void select_message(HMENU menu, int position, SelectedBy by);
+    void open_popup_of(HMENU parent, int position);
     void open_drop_down(int heading);
     void open_sub_menu(int position);
     void close_popups_deeper_than(size_t keep);
@@ -89,38 +90,40 @@ void Session::select_message(HMENU menu, int position, SelectedBy by) {
     host_.send(WM_MENUSELECT, MAKEWPARAM(identifier, flags), reinterpret_cast<LPARAM>(menu));
 }
 
-void Session::open_drop_down(int heading) {
-    const menu::Item* item = item_of(host_.bar, heading);
-    if (item == nullptr || !item->opens_sub_menu() || !item->is_enabled() ||
-        menu::find(item->sub_menu) == nullptr)
-        return;
-    const HMENU sub_menu = item->sub_menu;
-    host_.send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub_menu), MAKELPARAM(heading, FALSE));
-    Framebuffer* framebuffer = host_.framebuffer();
-    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr) return;
-    popups_.push_back(
-        OpenPopup{menu::lay_out_drop_down(sub_menu, headings_[static_cast<size_t>(heading)],
-                                          framebuffer->width, framebuffer->height)});
-}
-
-void Session::open_sub_menu(int position) {
-    const OpenPopup& parent = popups_.back();
-    const menu::Item* item = item_of(parent.layout.menu, position);
+// Opens the menu that item `position` of `parent` leads to: a drop-down under a heading of the
+// bar, or a sub-menu beside an item of the innermost open menu. The owner's WM_INITMENUPOPUP
+// may change or destroy menus, so everything is looked up again after it.
+void Session::open_popup_of(HMENU parent, int position) {
+    const menu::Item* item = item_of(parent, position);
     if (item == nullptr || !item->opens_sub_menu() || !item->is_enabled() ||
         menu::find(item->sub_menu) == nullptr)
         return;
     const HMENU sub_menu = item->sub_menu;
     host_.send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub_menu), MAKELPARAM(position, FALSE));
     Framebuffer* framebuffer = host_.framebuffer();
-    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr ||
-        menu::find(parent.layout.menu) == nullptr)
+    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr) return;
+    if (parent == host_.bar) {
+        popups_.push_back(
+            OpenPopup{menu::lay_out_drop_down(sub_menu, headings_[static_cast<size_t>(position)],
+                                              framebuffer->width, framebuffer->height)});
         return;
+    }
+    // A sub-menu is placed beside its parent's item: the parent must still be there.
+    if (menu::find(parent) == nullptr) return;
     const OpenPopup& still_parent = popups_.back();
     if (static_cast<size_t>(position) >= still_parent.layout.items.size()) return;
     popups_.push_back(
         OpenPopup{menu::lay_out_sub_menu(sub_menu, still_parent.layout.frame,
                                          still_parent.layout.items[static_cast<size_t>(position)],
                                          framebuffer->width, framebuffer->height)});
+}
+
+void Session::open_drop_down(int heading) {
+    open_popup_of(host_.bar, heading);
+}
+
+void Session::open_sub_menu(int position) {
+    open_popup_of(popups_.back().layout.menu, position);
 }
 
 void Session::close_popups_deeper_than(size_t keep) {
