@@ -1,7 +1,8 @@
 // The thread's key state: one byte per virtual key, the high bit set while the key is down,
 // the low bit flipped by each press, as GetKeyState reports them. It changes when the thread
 // retrieves a key message (or the menu session takes a key), not when the display reports the
-// key, so a window procedure sees the state that goes with the message it handles.
+// key, so a window procedure sees the state that goes with the message it handles. Beside it,
+// the menu key that the default processing has armed.
 //
 // Notes: the left and right variants of Shift, Ctrl and Alt are not told apart; the mouse
 // buttons are not tracked.
@@ -23,7 +24,9 @@ std::array<uint8_t, 256>& key_states() {
     return states;
 }
 
-bool alt_was_pressed_last = false; // of the one user-interface thread, like the states
+// Of the one user-interface thread, like the states.
+bool alt_was_pressed_last = false;
+MenuKey armed = MenuKey::none;
 
 } // namespace
 
@@ -44,6 +47,14 @@ bool key_is_down(uint32_t virtual_key) {
 
 bool alt_pressed_last() {
     return alt_was_pressed_last;
+}
+
+void arm_menu_key(MenuKey key) {
+    armed = key;
+}
+
+MenuKey armed_menu_key() {
+    return armed;
 }
 
 } // namespace subset
