@@ -32,6 +32,8 @@ struct DisplayRect {
 
 // What happened, as a backend reports it. window_moved and window_resized: a person (through
 // the window manager) gave the window a new place or size, which the subset then takes on.
+// focus_gained and focus_lost: the window got or lost the desktop's keyboard focus, with the
+// modifiers held at that moment.
 enum class InputKind {
     mouse_move,
     button_down,
@@ -41,7 +43,9 @@ enum class InputKind {
     key_up,
     close_request,
     window_moved,
-    window_resized
+    window_resized,
+    focus_gained,
+    focus_lost
 };
 enum class InputButton { left, right, middle };
 

@@ -5,7 +5,9 @@
 // the menu key that the default processing has armed.
 //
 // Notes: the left and right variants of Shift, Ctrl and Alt are not told apart; the mouse
-// buttons are not tracked.
+// buttons are not tracked. When activation leaves the program, every key counts as up and the
+// menu key is disarmed (Wine keeps both until the program is active again, when it takes the
+// keys held then from the keyboard); keys held as it comes back are taken from the display.
 #include "win32/linux/key_state.h"
 
 #include <array>
@@ -26,6 +28,7 @@ std::array<uint8_t, 256>& key_states() {
 
 // Of the one user-interface thread, like the states.
 bool alt_was_pressed_last = false;
+std::array<bool, 256> pressed_before_activation{};
 MenuKey armed = MenuKey::none;
 
 } // namespace
@@ -36,6 +39,7 @@ void note_key(uint32_t virtual_key, KeyMotion motion) {
     uint8_t& state = key_states()[virtual_key];
     if (motion == KeyMotion::up) {
         state &= static_cast<uint8_t>(~down_bit);
+        pressed_before_activation[virtual_key] = false;
     } else if (!(state & down_bit)) {
         state = static_cast<uint8_t>((state ^ toggled_bit) | down_bit);
     }
@@ -49,12 +53,34 @@ bool alt_pressed_last() {
     return alt_was_pressed_last;
 }
 
+void note_key_held_on_activation(uint32_t virtual_key) {
+    if (virtual_key >= key_states().size() || key_is_down(virtual_key)) return;
+    note_key(virtual_key, KeyMotion::down);
+    alt_was_pressed_last = false;
+    pressed_before_activation[virtual_key] = true;
+}
+
+bool take_late_press(uint32_t virtual_key) {
+    if (virtual_key >= pressed_before_activation.size() || !pressed_before_activation[virtual_key])
+        return false;
+    pressed_before_activation[virtual_key] = false;
+    return true;
+}
+
 void arm_menu_key(MenuKey key) {
     armed = key;
 }
 
 MenuKey armed_menu_key() {
     return armed;
+}
+
+void forget_keys() {
+    for (uint8_t& state : key_states())
+        state &= static_cast<uint8_t>(~down_bit);
+    pressed_before_activation.fill(false);
+    alt_was_pressed_last = false;
+    armed = MenuKey::none;
 }
 
 } // namespace subset

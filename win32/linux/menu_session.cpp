@@ -5,9 +5,9 @@
 // close, so the owner gets no WM_PAINT for them (as with the save-bits of Windows menus). A
 // button press outside the menus ends the session; a press in the owner's own framebuffer is
 // consumed, one elsewhere is given back to be delivered normally. Running out of input
-// cancels the session, which keeps headless programs from hanging. WM_CAPTURECHANGED is not sent
-// (the mouse is not captured), and the answer to WM_MENUCHAR is not read: a character that is no
-// item's mnemonic selects nothing.
+// cancels the session, which keeps headless programs from hanging, and so does the program
+// losing the keyboard focus. WM_CAPTURECHANGED is not sent (the mouse is not captured), and the
+// answer to WM_MENUCHAR is not read: a character that is no item's mnemonic selects nothing.
 #include "win32/linux/menu_session.h"
 
 #include <algorithm>
@@ -474,6 +474,7 @@ UINT Session::run(MenuSessionStart start, POINT start_point, uint32_t start_char
             outcome = on_key(event.virtual_key);
             break;
         case InputKind::close_request:
+        case InputKind::focus_lost:
             host_.give_back(event);
             outcome = Outcome::cancelled;
             break;
