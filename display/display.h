@@ -35,6 +35,8 @@ struct DisplayRect {
 // menu_command: a person chose the entry `command` of the window's menu by another way than
 // the menu drawn in the window (the page's accessible menu), which the window then gets as if
 // chosen from its own menu.
+// focus_gained and focus_lost: the window got or lost the desktop's keyboard focus, with the
+// modifiers held at that moment.
 enum class InputKind {
     mouse_move,
     button_down,
@@ -45,7 +47,9 @@ enum class InputKind {
     close_request,
     window_moved,
     window_resized,
-    menu_command
+    menu_command,
+    focus_gained,
+    focus_lost
 };
 enum class InputButton { left, right, middle };
 

@@ -430,6 +430,12 @@ bool handle_window_event(const SDL_WindowEvent& window_event) {
     case SDL_WINDOWEVENT_CLOSE:
         display_core::report(window, event_of(InputKind::close_request));
         return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        display_core::report(window, event_of(InputKind::focus_gained));
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        display_core::report(window, event_of(InputKind::focus_lost));
+        return true;
     case SDL_WINDOWEVENT_EXPOSED:
         present_all(*window);
         return false;
@@ -590,7 +596,8 @@ class SdlDriver final : public display_core::Driver {
 
     // SDL_WaitEvent sleeps in the kernel until X (or a signal) has something for us, so an idle
     // window costs no processor time; the event stays queued for report_pending. Events that
-    // mean nothing to the program (focus, the pointer entering) then do not end the wait.
+    // mean nothing to the program (the pointer entering, the window shown again) then do not end
+    // the wait.
     display_core::Wake sleep() override {
         return SDL_WaitEvent(nullptr) ? display_core::Wake::look : display_core::Wake::never;
     }

@@ -352,6 +352,19 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseRequest, ::testing::Values(false, true),
                              return info.param ? "InTheMiddleOfAGame" : "BeforeTheFirstMove";
                          });
 
+// A person's Alt+F4 on the game's window, which has the keyboard focus.
+TEST_F(DesktopGame, AltF4EndsTheProgramWithExitCodeZero) {
+    const Environment on_the_display{{"DISPLAY", server_.display_name()}};
+    ChildProcess focus({"xdotool", "windowfocus", "--sync", std::to_string(window_)},
+                       on_the_display);
+    ASSERT_EQ(focus.wait_for_exit(patience_ms), 0);
+    ChildProcess keys({"xdotool", "key", "alt+F4"}, on_the_display);
+    ASSERT_EQ(keys.wait_for_exit(patience_ms), 0);
+    const std::optional<int> code = program_->wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+}
+
 int width_of(const Rect& rect) {
     return rect.right - rect.left;
 }

@@ -1,9 +1,11 @@
-// Default message processing (DefWindowProcA, DefFrameProcA): closing, system commands and the
-// menu bar, non-client sizes and hit tests, erasing with the class brush, painting, window
-// text, size limits and the WM_MOVE / WM_SIZE that follow a change of position.
+// Default message processing (DefWindowProcA, DefFrameProcA): closing, system commands, the
+// system keys and the menu bar, non-client sizes and hit tests, erasing with the class brush,
+// painting, window text, size limits and the WM_MOVE / WM_SIZE that follow a change of
+// position.
 #include <algorithm>
 #include <cstring>
 
+#include "win32/linux/key_state.h"
 #include "win32/linux/menu_internal.h"
 #include "win32/linux/window.h"
 #include "win32/linux/window_class.h"
@@ -74,8 +76,10 @@ LRESULT system_command(HWND handle, WPARAM wParam, LPARAM lParam) {
         menu_track_bar_click(handle, point_of(lParam));
         break;
     case SC_KEYMENU:
-        if (GetMenu(handle))
-            menu_track_keyboard(handle, lParam == 0 ? VK_F10 : static_cast<uint32_t>(lParam));
+        // FIXME: there is no window menu: without a menu bar, and for Alt+Space, nothing is
+        // selected (Windows selects the window menu).
+        if (GetMenu(handle) && lParam != ' ')
+            menu_track_keyboard(handle, static_cast<uint32_t>(lParam));
         break;
     case SC_MINIMIZE:
     case SC_MAXIMIZE:
@@ -86,6 +90,44 @@ LRESULT system_command(HWND handle, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return 0;
+}
+
+// The system keys. Alt pressed arms the menu key, and pressed again while armed (held down)
+// disarms it; any other key pressed with Alt disarms it, and Alt+F4 asks the window to close.
+// F10 arms it too (Shift+F10 also asks for the context menu). Whichever key is let go next
+// disarms it, and when that is the armed key itself, the menu bar is selected.
+constexpr LPARAM alt_held_bit = LPARAM{1} << 29;
+
+void system_key_down(HWND handle, WPARAM key, LPARAM lParam) {
+    const HWND top = top_level_of(handle);
+    if (lParam & alt_held_bit) {
+        arm_menu_key(key == VK_MENU && armed_menu_key() != MenuKey::alt ? MenuKey::alt
+                                                                        : MenuKey::none);
+        const Window* window = peek_window(top);
+        const bool closes =
+            window && window->window_class && !(window->window_class->style & CS_NOCLOSE);
+        if (key == VK_F4 && closes) PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (key == VK_F10) {
+        arm_menu_key(MenuKey::f10);
+        if (GetKeyState(VK_SHIFT) < 0)
+            SendMessageA(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), -1);
+    } else {
+        arm_menu_key(MenuKey::none);
+    }
+}
+
+void key_let_go(HWND handle, WPARAM key) {
+    const MenuKey armed = armed_menu_key();
+    arm_menu_key(MenuKey::none);
+    if ((key == VK_MENU && armed == MenuKey::alt) || (key == VK_F10 && armed == MenuKey::f10))
+        SendMessageA(top_level_of(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
+
+// Alt+character: the menu item with that mnemonic (Tab and Escape are the window manager's).
+void system_character(HWND handle, WPARAM character, LPARAM lParam) {
+    if ((lParam & alt_held_bit) && character != '\t' && character != 0x1B)
+        SendMessageA(top_level_of(handle), WM_SYSCOMMAND, SC_KEYMENU,
+                     static_cast<LPARAM>(character));
 }
 
 LRESULT set_text(Window& window, LPARAM lParam) {
@@ -218,13 +260,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORSTATIC:
         return colour_defaults(reinterpret_cast<HDC>(wParam), message);
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F10 || wParam == VK_MENU) {
-            if (!window->parent && window->menu) SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
+        system_key_down(handle, wParam, lParam);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_F10 && !window->parent && window->menu)
-            SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        arm_menu_key(MenuKey::none);
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        key_let_go(handle, wParam);
+        return 0;
+    case WM_SYSCHAR:
+        system_character(handle, wParam, lParam);
         return 0;
     case WM_RBUTTONUP: {
         POINT point = point_of(lParam);

@@ -1,10 +1,13 @@
 // Keyboard focus and window activation: GetFocus, SetFocus, the active and foreground window,
 // with WM_ACTIVATE, WM_NCACTIVATE, WM_SETFOCUS and WM_KILLFOCUS as Windows sends them.
 //
-// Notes: the active window is also the foreground window; there is no other application to
-// take the foreground.
+// Notes: the active window is also the foreground window. Another program takes the foreground
+// only as the display reports it (the keyboard focus going elsewhere, a press outside the
+// program's windows); the program then forgets which keys are held, where Wine keeps them until
+// the program is active again.
 #include "win32/linux/focus.h"
 
+#include "win32/linux/key_state.h"
 #include "win32/linux/window.h"
 #include "win32/linux/window_internal.h"
 
@@ -43,6 +46,9 @@ void activate_window(HWND top_level, WORD how) {
         if (focus.application_active && previous) SendMessageA(previous, WM_ACTIVATEAPP, FALSE, 0);
         focus.application_active = false;
         if (live(focus.focus)) SetFocus(nullptr);
+        // Keys let go meanwhile are let go elsewhere: nothing held now may stay down, nor open
+        // the menu when its release comes after the program is active again.
+        forget_keys();
         return;
     }
     if (!focus.application_active) {

@@ -6,6 +6,9 @@
 // PeekMessageA, once. Mouse moves are not merged. A press outside every window of the program
 // deactivates it, as the desktop taking the click would. The wheel goes to the window under the
 // cursor. Keys go to the focus window, or to the active window when nothing has the focus.
+// The display's keyboard focus activates the program and deactivates it; the key releases it
+// reports as the focus leaves are dropped (on Windows they reach the program that takes the
+// focus).
 #include "win32/linux/input.h"
 
 #include <algorithm>
@@ -186,6 +189,7 @@ bool convert_key(const QueuedInput& queued, MSG* message) {
     if (!target) return false;
     const uint32_t key = event.virtual_key;
     const bool down = event.kind == InputKind::key_down;
+    if (down && take_late_press(key)) return false;
     const bool was_down = key_is_down(key);
     const bool alt_alone = !down && key == VK_MENU && alt_pressed_last();
     note_key(key, down ? KeyMotion::down : KeyMotion::up);
@@ -297,12 +301,33 @@ bool convert_mouse(const QueuedInput& queued, MSG* message) {
     return true;
 }
 
+// The desktop gave the keyboard focus to one of the program's windows: it becomes the active
+// window, and the modifier keys held as it came are down from now on, without key messages
+// (on Windows they went down while another program was active).
+void take_focus(const InputEvent& event) {
+    if (!peek_window(event.window)) return;
+    if (GetActiveWindow() != event.window) activate_window(event.window, WA_ACTIVE);
+    const struct {
+        uint32_t modifier;
+        uint32_t virtual_key;
+    } modifiers[] = {{input_shift, VK_SHIFT}, {input_control, VK_CONTROL}, {input_alt, VK_MENU}};
+    for (const auto& held : modifiers)
+        if (event.modifiers & held.modifier) note_key_held_on_activation(held.virtual_key);
+}
+
 bool convert(const QueuedInput& queued, MSG* message) {
     input().modifiers = queued.event.modifiers;
     switch (queued.event.kind) {
     case InputKind::key_down:
     case InputKind::key_up:
         return convert_key(queued, message);
+    case InputKind::focus_gained:
+        take_focus(queued.event);
+        return false;
+    case InputKind::focus_lost:
+        // Another program took the keyboard: this one is no longer active.
+        if (GetActiveWindow() == queued.event.window) activate_window(nullptr, WA_INACTIVE);
+        return false;
     case InputKind::close_request: {
         HWND window = queued.event.window;
         if (!peek_window(window)) return false;
@@ -393,19 +418,24 @@ uint32_t current_key_modifiers() {
 
 bool take_input_event(InputEvent* event, InputWait wait) {
     InputState& state = input();
-    if (state.events.empty())
-        display_wait_for_input(wait == InputWait::block ? DisplayWait::block : DisplayWait::poll);
-    if (state.events.empty()) return false;
-    *event = state.events.front().event;
-    const bool converted = state.events.front().converted;
-    state.events.pop_front();
-    // The thread retrieves a key it takes here as it would its message.
-    if (!converted && (event->kind == InputKind::key_down || event->kind == InputKind::key_up))
-        note_key(event->virtual_key,
-                 event->kind == InputKind::key_down ? KeyMotion::down : KeyMotion::up);
-    // Presses taken here (by the menu session) are no half of a double click.
-    state.last_press_window = nullptr;
-    return true;
+    for (;;) {
+        if (state.events.empty())
+            display_wait_for_input(wait == InputWait::block ? DisplayWait::block
+                                                            : DisplayWait::poll);
+        if (state.events.empty()) return false;
+        *event = state.events.front().event;
+        const bool converted = state.events.front().converted;
+        state.events.pop_front();
+        // Presses taken here (by the menu session) are no half of a double click.
+        state.last_press_window = nullptr;
+        const bool key = event->kind == InputKind::key_down || event->kind == InputKind::key_up;
+        if (converted || !key) return true;
+        // The thread retrieves a key it takes here as it would its message.
+        const bool down = event->kind == InputKind::key_down;
+        if (down && take_late_press(event->virtual_key)) continue;
+        note_key(event->virtual_key, down ? KeyMotion::down : KeyMotion::up);
+        return true;
+    }
 }
 
 namespace {
@@ -430,7 +460,15 @@ void unread_input_event(const InputEvent& event) {
 using namespace subset;
 
 void platform_push_input(const InputEvent& event) {
-    input().events.push_back(stamped(event));
+    std::deque<QueuedInput>& events = input().events;
+    if (event.kind == InputKind::focus_lost) {
+        // The display lets go of every key held as the focus goes (SDL does): on Windows those
+        // releases go to the program that takes the focus, and none of them to this one.
+        while (!events.empty() && !events.back().converted &&
+               events.back().event.kind == InputKind::key_up)
+            events.pop_back();
+    }
+    events.push_back(stamped(event));
     switch (event.kind) {
     case InputKind::mouse_move:
         note_queue_change(QS_MOUSEMOVE);
@@ -442,6 +480,10 @@ void platform_push_input(const InputEvent& event) {
     case InputKind::close_request:
     case InputKind::menu_command:
         note_queue_change(QS_POSTMESSAGE);
+        break;
+    case InputKind::focus_gained:
+    case InputKind::focus_lost:
+        note_queue_change(QS_SENDMESSAGE); // the activation messages are sent
         break;
     default:
         note_queue_change(QS_MOUSEBUTTON);

@@ -1,10 +1,13 @@
 // The thread's key state: one byte per virtual key, the high bit set while the key is down,
 // the low bit flipped by each press, as GetKeyState reports them. It changes when the thread
 // retrieves a key message (or the menu session takes a key), not when the display reports the
-// key, so a window procedure sees the state that goes with the message it handles.
+// key, so a window procedure sees the state that goes with the message it handles. Beside it,
+// the menu key that the default processing has armed.
 //
 // Notes: the left and right variants of Shift, Ctrl and Alt are not told apart; the mouse
-// buttons are not tracked.
+// buttons are not tracked. When activation leaves the program, every key counts as up and the
+// menu key is disarmed (Wine keeps both until the program is active again, when it takes the
+// keys held then from the keyboard); keys held as it comes back are taken from the display.
 #include "win32/linux/key_state.h"
 
 #include <array>
@@ -23,7 +26,10 @@ std::array<uint8_t, 256>& key_states() {
     return states;
 }
 
-bool alt_was_pressed_last = false; // of the one user-interface thread, like the states
+// Of the one user-interface thread, like the states.
+bool alt_was_pressed_last = false;
+std::array<bool, 256> pressed_before_activation{};
+MenuKey armed = MenuKey::none;
 
 } // namespace
 
@@ -33,6 +39,7 @@ void note_key(uint32_t virtual_key, KeyMotion motion) {
     uint8_t& state = key_states()[virtual_key];
     if (motion == KeyMotion::up) {
         state &= static_cast<uint8_t>(~down_bit);
+        pressed_before_activation[virtual_key] = false;
     } else if (!(state & down_bit)) {
         state = static_cast<uint8_t>((state ^ toggled_bit) | down_bit);
     }
@@ -44,6 +51,36 @@ bool key_is_down(uint32_t virtual_key) {
 
 bool alt_pressed_last() {
     return alt_was_pressed_last;
+}
+
+void note_key_held_on_activation(uint32_t virtual_key) {
+    if (virtual_key >= key_states().size() || key_is_down(virtual_key)) return;
+    note_key(virtual_key, KeyMotion::down);
+    alt_was_pressed_last = false;
+    pressed_before_activation[virtual_key] = true;
+}
+
+bool take_late_press(uint32_t virtual_key) {
+    if (virtual_key >= pressed_before_activation.size() || !pressed_before_activation[virtual_key])
+        return false;
+    pressed_before_activation[virtual_key] = false;
+    return true;
+}
+
+void arm_menu_key(MenuKey key) {
+    armed = key;
+}
+
+MenuKey armed_menu_key() {
+    return armed;
+}
+
+void forget_keys() {
+    for (uint8_t& state : key_states())
+        state &= static_cast<uint8_t>(~down_bit);
+    pressed_before_activation.fill(false);
+    alt_was_pressed_last = false;
+    armed = MenuKey::none;
 }
 
 } // namespace subset

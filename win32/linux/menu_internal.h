@@ -28,9 +28,11 @@ void menu_paint_bar(HMENU menu, Framebuffer& framebuffer, const RECT& bar_rect,
 // session is over; in the headless backend, running out of input cancels the session.
 void menu_track_bar_click(HWND window, POINT screen_point);
 
-// The same session opened from the keyboard (F10 or Alt: the first heading is selected,
-// nothing dropped down yet; `virtual_key` is the key that started it).
-void menu_track_keyboard(HWND window, uint32_t virtual_key);
+// The same session opened from the keyboard: by the menu key (F10 or Alt, `character` 0) with
+// the first heading selected and nothing dropped down yet, or by Alt and a character, which
+// opens the heading whose mnemonic it is (or, when none is, tells the window with WM_MENUCHAR
+// and ends at once).
+void menu_track_keyboard(HWND window, uint32_t character);
 
 // The screen rectangle of item `position` of `menu` as shown on `window`: a heading of the
 // window's bar, an entry of a drop-down, or an entry of a sub-menu at any depth, placed

@@ -5,10 +5,13 @@
 // close, so the owner gets no WM_PAINT for them (as with the save-bits of Windows menus). A
 // button press outside the menus ends the session; a press in the owner's own framebuffer is
 // consumed, one elsewhere is given back to be delivered normally. Running out of input
-// cancels the session, which keeps headless programs from hanging.
+// cancels the session, which keeps headless programs from hanging, and so does the program
+// losing the keyboard focus. WM_CAPTURECHANGED is not sent (the mouse is not captured), and the
+// answer to WM_MENUCHAR is not read: a character that is no item's mnemonic selects nothing.
 #include "win32/linux/menu_session.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "win32/linux/menu_layout.h"
@@ -24,7 +27,7 @@ class Session {
   public:
     explicit Session(const MenuSessionHost& host) : host_(host) {}
 
-    UINT run(MenuSessionStart start, POINT start_point);
+    UINT run(MenuSessionStart start, POINT start_point, uint32_t start_character);
 
   private:
     enum class Outcome { going_on, cancelled, chosen };
@@ -35,6 +38,7 @@ class Session {
 
     // Messages.
     void select_message(HMENU menu, int position, SelectedBy by);
+    void open_popup_of(HMENU parent, int position);
     void open_drop_down(int heading);
     void open_sub_menu(int position);
     void close_popups_deeper_than(size_t keep);
@@ -42,6 +46,8 @@ class Session {
     // Input.
     Outcome on_mouse(const InputEvent& event, POINT point, bool over_owner);
     Outcome on_key(uint32_t virtual_key);
+    Outcome on_character(uint32_t character);
+    void select_first_item(size_t depth);
     void select_heading(int heading, SelectedBy by, DropDown drop_down);
     void select_item(size_t level, int position, SelectedBy by);
     Outcome choose(const menu::Item& item);
@@ -79,6 +85,32 @@ const menu::Item* item_of(HMENU handle, int position) {
     return &owner->items[static_cast<size_t>(position)];
 }
 
+// The lower-case form of an ASCII letter, anything else as it is.
+uint32_t folded(uint32_t character) {
+    return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+}
+
+// The position of the first item whose mnemonic (the character after a single '&' in its text)
+// is `character`, or -1.
+int mnemonic_position(HMENU handle, uint32_t character) {
+    const menu::Menu* owner = menu::find(handle);
+    if (owner == nullptr) return -1;
+    for (size_t position = 0; position < owner->items.size(); ++position) {
+        const std::string& text = owner->items[position].text;
+        for (size_t index = 0; index + 1 < text.size(); ++index) {
+            if (text[index] != '&') continue;
+            if (text[index + 1] == '&') {
+                ++index; // "&&" stands for '&'
+                continue;
+            }
+            if (folded(static_cast<unsigned char>(text[index + 1])) == folded(character))
+                return static_cast<int>(position);
+            break;
+        }
+    }
+    return -1;
+}
+
 void Session::select_message(HMENU menu, int position, SelectedBy by) {
     const menu::Item* item = item_of(menu, position);
     if (item == nullptr) return;
@@ -89,38 +121,40 @@ void Session::select_message(HMENU menu, int position, SelectedBy by) {
     host_.send(WM_MENUSELECT, MAKEWPARAM(identifier, flags), reinterpret_cast<LPARAM>(menu));
 }
 
-void Session::open_drop_down(int heading) {
-    const menu::Item* item = item_of(host_.bar, heading);
-    if (item == nullptr || !item->opens_sub_menu() || !item->is_enabled() ||
-        menu::find(item->sub_menu) == nullptr)
-        return;
-    const HMENU sub_menu = item->sub_menu;
-    host_.send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub_menu), MAKELPARAM(heading, FALSE));
-    Framebuffer* framebuffer = host_.framebuffer();
-    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr) return;
-    popups_.push_back(
-        OpenPopup{menu::lay_out_drop_down(sub_menu, headings_[static_cast<size_t>(heading)],
-                                          framebuffer->width, framebuffer->height)});
-}
-
-void Session::open_sub_menu(int position) {
-    const OpenPopup& parent = popups_.back();
-    const menu::Item* item = item_of(parent.layout.menu, position);
+// Opens the menu that item `position` of `parent` leads to: a drop-down under a heading of the
+// bar, or a sub-menu beside an item of the innermost open menu. The owner's WM_INITMENUPOPUP
+// may change or destroy menus, so everything is looked up again after it.
+void Session::open_popup_of(HMENU parent, int position) {
+    const menu::Item* item = item_of(parent, position);
     if (item == nullptr || !item->opens_sub_menu() || !item->is_enabled() ||
         menu::find(item->sub_menu) == nullptr)
         return;
     const HMENU sub_menu = item->sub_menu;
     host_.send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub_menu), MAKELPARAM(position, FALSE));
     Framebuffer* framebuffer = host_.framebuffer();
-    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr ||
-        menu::find(parent.layout.menu) == nullptr)
+    if (framebuffer == nullptr || menu::find(sub_menu) == nullptr) return;
+    if (parent == host_.bar) {
+        popups_.push_back(
+            OpenPopup{menu::lay_out_drop_down(sub_menu, headings_[static_cast<size_t>(position)],
+                                              framebuffer->width, framebuffer->height)});
         return;
+    }
+    // A sub-menu is placed beside its parent's item: the parent must still be there.
+    if (menu::find(parent) == nullptr) return;
     const OpenPopup& still_parent = popups_.back();
     if (static_cast<size_t>(position) >= still_parent.layout.items.size()) return;
     popups_.push_back(
         OpenPopup{menu::lay_out_sub_menu(sub_menu, still_parent.layout.frame,
                                          still_parent.layout.items[static_cast<size_t>(position)],
                                          framebuffer->width, framebuffer->height)});
+}
+
+void Session::open_drop_down(int heading) {
+    open_popup_of(host_.bar, heading);
+}
+
+void Session::open_sub_menu(int position) {
+    open_popup_of(popups_.back().layout.menu, position);
 }
 
 void Session::close_popups_deeper_than(size_t keep) {
@@ -304,8 +338,45 @@ Session::Outcome Session::on_key(uint32_t virtual_key) {
         return choose(*item);
     }
     default:
+        if ((virtual_key >= 'A' && virtual_key <= 'Z') ||
+            (virtual_key >= '0' && virtual_key <= '9'))
+            return on_character(folded(virtual_key));
         return Outcome::going_on;
     }
+}
+
+// Selects the first entry of the menu just opened, if it opened: `depth` menus are open then.
+void Session::select_first_item(size_t depth) {
+    if (popups_.size() != depth) return;
+    const int first = step_selection(popups_.back(), 1);
+    if (first >= 0) select_item(depth - 1, first, SelectedBy::keyboard);
+}
+
+// A character typed in the session, or the one that started it: the item of the innermost
+// open menu (or the heading of the bar) with that mnemonic opens, or is chosen. With none, the
+// owner hears of the character; a session that has nothing selected yet then ends.
+Session::Outcome Session::on_character(uint32_t character) {
+    const bool in_popup = !popups_.empty();
+    const HMENU menu = in_popup ? popups_.back().layout.menu : host_.bar;
+    const int position = mnemonic_position(menu, character);
+    if (position < 0) {
+        host_.send(WM_MENUCHAR, MAKEWPARAM(character, in_popup ? MF_POPUP : 0),
+                   reinterpret_cast<LPARAM>(menu));
+        return heading_ < 0 ? Outcome::cancelled : Outcome::going_on;
+    }
+    if (!in_popup) {
+        select_heading(position, SelectedBy::keyboard, DropDown::open);
+        select_first_item(1);
+        return Outcome::going_on;
+    }
+    const size_t depth = popups_.size();
+    select_item(depth - 1, position, SelectedBy::keyboard);
+    const menu::Item* item = item_of(menu, position);
+    if (item == nullptr || popups_.size() != depth) return Outcome::going_on;
+    if (!item->opens_sub_menu()) return choose(*item);
+    open_sub_menu(position);
+    select_first_item(depth + 1);
+    return Outcome::going_on;
 }
 
 void Session::redraw() {
@@ -354,7 +425,7 @@ void Session::restore_all() {
     redraw();
 }
 
-UINT Session::run(MenuSessionStart start, POINT start_point) {
+UINT Session::run(MenuSessionStart start, POINT start_point, uint32_t start_character) {
     started_by_mouse_ = start == MenuSessionStart::mouse;
     headings_ = menu::lay_out_bar(host_.bar, host_.bar_rect);
     if (Framebuffer* framebuffer = host_.framebuffer()) {
@@ -371,6 +442,8 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
         started_by_mouse_ ? menu::item_at(headings_, start_point) : (headings_.empty() ? -1 : 0);
     if (first_heading < 0 || menu::find(host_.bar) == nullptr) {
         outcome = Outcome::cancelled;
+    } else if (!started_by_mouse_ && start_character != 0) {
+        outcome = on_character(start_character);
     } else {
         select_heading(first_heading, started_by_mouse_ ? SelectedBy::mouse : SelectedBy::keyboard,
                        started_by_mouse_ ? DropDown::open : DropDown::closed);
@@ -402,6 +475,7 @@ UINT Session::run(MenuSessionStart start, POINT start_point) {
             break;
         case InputKind::close_request:
         case InputKind::menu_command:
+        case InputKind::focus_lost:
             host_.give_back(event);
             outcome = Outcome::cancelled;
             break;
@@ -427,10 +501,11 @@ namespace {
 int sessions_running = 0; // a session may open another only through a nested message loop
 } // namespace
 
-UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point) {
+UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point,
+                      uint32_t start_character) {
     Session session(host);
     ++sessions_running;
-    const UINT chosen = session.run(start, start_point);
+    const UINT chosen = session.run(start, start_point, start_character);
     --sessions_running;
     return chosen;
 }

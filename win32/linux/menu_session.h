@@ -31,9 +31,11 @@ struct MenuSessionHost {
 enum class MenuSessionStart { mouse, keyboard };
 
 // Runs the session to its end. For a mouse start, `start_point` is the framebuffer point of
-// the button press on the bar. Returns the chosen command identifier, or 0 when cancelled
-// (the command has already been posted).
-UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point);
+// the button press on the bar. A keyboard start with a `start_character` (Alt and a letter)
+// opens the heading whose mnemonic it is, or ends at once when none is. Returns the chosen
+// command identifier, or 0 when cancelled (the command has already been posted).
+UINT run_menu_session(const MenuSessionHost& host, MenuSessionStart start, POINT start_point,
+                      uint32_t start_character = 0);
 
 // True while a session runs: a menu is open.
 bool menu_session_running();

@@ -10,7 +10,8 @@
 
 namespace {
 
-void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
+void run_on_window(HWND window, MenuSessionStart start, POINT start_point,
+                   uint32_t start_character) {
     const HWND owner = subset::top_level_of(window);
     const HMENU bar = GetMenu(owner);
     if (owner == nullptr || !menu_is_valid(bar) || subset::framebuffer_of(owner) == nullptr) return;
@@ -48,7 +49,7 @@ void run_on_window(HWND window, MenuSessionStart start, POINT start_point) {
         subset::mark_presented_area(owner, area);
         subset::present_pending();
     };
-    run_menu_session(host, start, start_point);
+    run_menu_session(host, start, start_point, start_character);
     subset::note_queue_looked();
 }
 
@@ -58,11 +59,11 @@ void menu_track_bar_click(HWND window, POINT screen_point) {
     const HWND owner = subset::top_level_of(window);
     if (owner == nullptr) return;
     run_on_window(owner, MenuSessionStart::mouse,
-                  subset::screen_to_framebuffer(owner, screen_point));
+                  subset::screen_to_framebuffer(owner, screen_point), 0);
 }
 
-void menu_track_keyboard(HWND window, uint32_t /*virtual_key*/) {
-    run_on_window(window, MenuSessionStart::keyboard, POINT{0, 0});
+void menu_track_keyboard(HWND window, uint32_t character) {
+    run_on_window(window, MenuSessionStart::keyboard, POINT{0, 0}, character);
 }
 
 bool menu_item_screen_rect(HWND window, HMENU menu, uint32_t position, RECT* screen_rect) {

@@ -158,6 +158,34 @@ TEST_F(SdlBackend, FollowsTheSubsetsMovesAndSizes) {
     EXPECT_TRUE(placements().empty()) << "the subset's own change is not reported back to it";
 }
 
+// The desktop's keyboard focus given to the window and taken to the root window again (which
+// has it first, whatever X gave the window as it was shown).
+TEST_F(SdlBackend, ReportsTheKeyboardFocusComingAndGoing) {
+    const auto focus_on = [this](unsigned long window) {
+        desktop::ChildProcess focus({"xdotool", "windowfocus", "--sync", std::to_string(window)},
+                                    {{"DISPLAY", server_.display_name()}});
+        return focus.wait_for_exit(10000) == 0;
+    };
+    ASSERT_TRUE(focus_on(client_->root_window()));
+    drain();
+    const struct {
+        unsigned long to;
+        InputKind reported;
+    } moves[] = {{window_, InputKind::focus_gained},
+                 {client_->root_window(), InputKind::focus_lost}};
+    for (const auto& move : moves) {
+        pushed_events.clear();
+        ASSERT_TRUE(focus_on(move.to));
+        for (int round = 0; round < 100 && events_of_kind(move.reported).empty(); ++round) {
+            display_wait_for_input(DisplayWait::poll);
+            usleep(10000);
+        }
+        const std::vector<DisplayEvent> reported = events_of_kind(move.reported);
+        ASSERT_EQ(reported.size(), 1u) << (move.to == window_ ? "gained" : "lost");
+        EXPECT_EQ(reported[0].window, game_window);
+    }
+}
+
 TEST_F(SdlBackend, ReportsClicksKeysAndTheCloseButtonAsInput) {
     ASSERT_TRUE(desktop::pointer_at(server_.display_name(), window_, 50, 60, true));
     {
