@@ -165,6 +165,8 @@ enum PageEvent : int32_t {
     page_key_down = 3,
     page_key_up = 4,
     page_menu_command = 5,
+    page_focus_gained = 6,
+    page_focus_lost = 7,
 };
 
 constexpr int event_fields = 6;
@@ -257,7 +259,8 @@ class WebDriver final : public display_core::Driver {
     //   mouse events: x, y (in the canvas's pixels, or the screen element's), the button
     //     (the DOM's numbering: 0 left, 1 middle, 2 right);
     //   keys: the display key, then 1 for each of Shift, Control and Alt held;
-    //   a menu command: the entry's identifier.
+    //   a menu command: the entry's identifier;
+    //   the page's focus gained or lost: nothing more.
     bool report(const int32_t (&fields)[event_fields]) const {
         Window* on = nullptr;
         for (const std::unique_ptr<Window>& window : display_core::windows())
@@ -287,6 +290,13 @@ class WebDriver final : public display_core::Driver {
             if (on == nullptr || fields[2] <= 0) return false;
             event.kind = InputKind::menu_command;
             event.command = static_cast<uint32_t>(fields[2]);
+            display_core::report(on, event);
+            return true;
+        case page_focus_gained:
+        case page_focus_lost:
+            if (on == nullptr) return false;
+            event.kind = fields[0] == page_focus_gained ? InputKind::focus_gained
+                                                        : InputKind::focus_lost;
             display_core::report(on, event);
             return true;
         default:

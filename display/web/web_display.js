@@ -123,7 +123,10 @@
   }
   // A key the program saw go down also goes up for it where the focus has gone meanwhile
   // (Shift+Tab leaves the board with Shift held), and every key it holds goes up when the
-  // page loses the focus, as the desktop's backend lets them go when its window does.
+  // page loses the focus, as the desktop's backend lets them go when its window does. The
+  // page's focus is the window's, as the desktop's keyboard focus is: losing it (Alt+Tab,
+  // another window clicked) ends the program's keys and menus there, so that an Alt that
+  // went down for the switch never opens the menu when it is let go.
   const held = new Set();
   function key(kind, event) {
     const code = displayKey(event);
@@ -138,5 +141,7 @@
   window.addEventListener('blur', () => {
     for (const code of held) push([4, gameWindow(), code, 0, 0, 0]);
     held.clear();
+    push([7, gameWindow(), 0, 0, 0, 0]);
   });
+  window.addEventListener('focus', () => push([6, gameWindow(), 0, 0, 0, 0]));
 })();

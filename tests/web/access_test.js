@@ -269,6 +269,21 @@ async function main() {
       await playKeys(other.name, other.keys, other.expected);
     }
 
+    // Alt+Tab away and back: the Alt that went down for the switch is let go while the page has
+    // no focus, which must not open the canvas's menu, so the next arrow key is the board's.
+    await open();
+    await page.focus('#board');
+    await page.keyboard.down('Alt');
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await page.keyboard.up('Alt');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.keyboard.press('ArrowRight');
+    await settled();
+    const centre = expected.first.places.description.cells[10][10];
+    const afterSwitch = (await grid()).active;
+    check(afterSwitch === centre,
+          `after Alt+Tab away and back, an arrow key shows the cursor on "${afterSwitch}", not "${centre}"`);
+
     // ---- A screen reader's activation of cells, then axe-core on the board in play ----
     await open();
     const activated = expected.activated.places.description;
