@@ -295,8 +295,8 @@ class WebDriver final : public display_core::Driver {
         case page_focus_gained:
         case page_focus_lost:
             if (on == nullptr) return false;
-            event.kind = fields[0] == page_focus_gained ? InputKind::focus_gained
-                                                        : InputKind::focus_lost;
+            event.kind =
+                fields[0] == page_focus_gained ? InputKind::focus_gained : InputKind::focus_lost;
             display_core::report(on, event);
             return true;
         default:
