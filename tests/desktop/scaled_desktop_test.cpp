@@ -205,6 +205,55 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScaledScreenDepth, ::testing::Values(16, 30),
                              return "Depth" + std::to_string(info.param);
                          });
 
+// The top left `width` x `height` of `image`.
+Image cropped(const Image& image, int width, int height) {
+    Image part;
+    part.width = std::min(width, image.width);
+    part.height = std::min(height, image.height);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            part.pixels.push_back(image.at(x, y));
+    return part;
+}
+
+// The scale is kept where the enlarged window would be larger than the screen: the window is
+// held within the screen and shows the top left of the enlarged game, the rest of the board cut
+// off.
+TEST(ScaledDesktop, WindowLargerThanTheScreenIsHeldWithinItAtItsScale) {
+    constexpr int scale = 2;
+    constexpr int screen_width = 1024;
+    constexpr int screen_height = 768;
+    XvfbServer server(screen_width, screen_height);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    XClient client(server.display_name());
+    Image first;
+    {
+        Game game(server, client, "small-screen-scale-1", {{"TIRREL_SCALE", "1"}});
+        ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+        first = wait_for_settled(client, game.window(), patience_ms, board_with_menu_bar);
+        ASSERT_TRUE(board_with_menu_bar(first)) << game.output();
+        ASSERT_GT(first.height * scale, screen_height) << "the enlarged window would fit";
+    }
+    Game game(server, client, "small-screen-scale-2", {{"TIRREL_SCALE", std::to_string(scale)}});
+    ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+    const Rect place = client.window_rect(game.window());
+    EXPECT_GE(place.left, 0);
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, screen_width);
+    EXPECT_LE(place.bottom, screen_height);
+    const Image wanted =
+        cropped(enlarged(first, scale), place.right - place.left, place.bottom - place.top);
+    const Image shown = wait_for(client, game.window(), patience_ms,
+                                 [&](const Image& image) { return same_image(image, wanted); });
+    if (!same_image(shown, wanted)) {
+        first.save_ppm(artifact_path("small-screen-scale-1.ppm"));
+        shown.save_ppm(artifact_path("small-screen-scale-2.ppm"));
+    }
+    EXPECT_TRUE(same_image(shown, wanted))
+        << "not the top left of the frame of scale 1 enlarged: see small-screen-scale-1.ppm and "
+           "small-screen-scale-2.ppm";
+}
+
 // Where no scale is set, the desktop's: GDK_SCALE, else the X server's Xft.dpi resource (96 dots
 // per inch a step), else 1; TIRREL_SCALE overrides them. The window is that many times as large.
 TEST(ScaledDesktop, TheScaleComesFromTheSettingsThenTheServersResolution) {
