@@ -170,6 +170,11 @@ TEST(ScaledDesktop, EveryFrameIsTheUnscaledOneEnlargedAndClicksLandWhereTheyShow
     }
 }
 
+bool more_than_one_colour(const Image& image) {
+    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                       [&](uint32_t pixel) { return pixel != image.pixels.front(); });
+}
+
 // Screens whose window surface is not of the framebuffer's format (16 bits: the enlarged pixels
 // are converted) or that have none (30 bits: drawn through a renderer) show the first frame of
 // scale 1 enlarged too.
@@ -185,11 +190,10 @@ TEST_P(ScaledScreenDepth, ShowsTheUnscaledFirstFrameEnlarged) {
     {
         Game game(server, client, name + "1", {{"TIRREL_SCALE", "1"}});
         ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
-        // A window goes on the screen painted: its first pixels are the first frame (whose
-        // colours the board's reading cannot tell at 16 bits).
-        first = wait_for_settled(client, game.window(), patience_ms,
-                                 [](const Image& image) { return !image.pixels.empty(); });
-        ASSERT_FALSE(first.pixels.empty()) << game.output();
+        // The first frame, once painted (whose colours the board's reading cannot tell at 16
+        // bits): at depth 30 the window can show black for a moment before it.
+        first = wait_for_settled(client, game.window(), patience_ms, more_than_one_colour);
+        ASSERT_TRUE(more_than_one_colour(first)) << game.output();
     }
     Game game(server, client, name + "2", {{"TIRREL_SCALE", std::to_string(scale)}});
     ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
