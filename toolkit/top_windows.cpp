@@ -16,7 +16,7 @@ TopWindowState state;
 
 // "hh:mm:ss" of the local time, or nothing when the time cannot be read.
 std::string time_of_day() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = state.clock ? state.clock() : std::time(nullptr);
     if (now == static_cast<std::time_t>(-1)) return std::string();
     std::tm local = {};
     if (!local_time(&now, &local)) return std::string();

@@ -36,6 +36,22 @@ bool menu_open();
 // The colour (0x00BBGGRR) shown at a client point of `window`, as last painted.
 uint32_t read_pixel(HWND window, int x, int y);
 
+// The whole client area of `window` as last painted, read at once: for a test that looks at many
+// pixels, where a read_pixel each would cost a device context each.
+struct ClientPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00BBGGRR, row by row from the top left
+
+    // The colour at a client point; 0xFFFFFFFF (CLR_INVALID) outside the area read.
+    uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+// Empty (no pixels) when the window cannot be read.
+ClientPixels capture_client(HWND window);
+
 // Every Beep(frequency, duration) since the last call, oldest first.
 struct BeepRecord {
     uint32_t frequency;

@@ -518,6 +518,16 @@ size_t pixels_unlike(const Image& image, const Image& reference, int tolerance) 
     return unlike;
 }
 
+// The window of `game`, looked for while the game runs: a game that has ended shows none, and
+// there is no waiting for it.
+unsigned long window_while_running(XClient& client, ChildProcess& game) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    while (game.running() && std::chrono::steady_clock::now() < deadline) {
+        if (const unsigned long window = client.find_window(game.pid(), 50)) return window;
+    }
+    return 0;
+}
+
 FirstFrame first_frame_at_depth(int depth, const std::function<bool(const Image&)>& wanted) {
     FirstFrame frame;
     XvfbServer server(1280, 1024, depth);
@@ -526,7 +536,7 @@ FirstFrame first_frame_at_depth(int depth, const std::function<bool(const Image&
     const std::string output = artifact_path("depth-" + std::to_string(depth) + ".output.txt");
     ChildProcess game({TIRREL_BINARY},
                       {{"DISPLAY", server.display_name()}, {"SDL_AUDIODRIVER", "dummy"}}, output);
-    const unsigned long window = client.find_window(game.pid(), patience_ms);
+    const unsigned long window = window_while_running(client, game);
     if (window != 0) {
         frame.image = wait_for_settled(client, window, patience_ms, wanted);
         client.request_close(window);

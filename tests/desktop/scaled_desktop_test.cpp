@@ -170,6 +170,11 @@ TEST(ScaledDesktop, EveryFrameIsTheUnscaledOneEnlargedAndClicksLandWhereTheyShow
     }
 }
 
+bool more_than_one_colour(const Image& image) {
+    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                       [&](uint32_t pixel) { return pixel != image.pixels.front(); });
+}
+
 // Screens whose window surface is not of the framebuffer's format (16 bits: the enlarged pixels
 // are converted) or that have none (30 bits: drawn through a renderer) show the first frame of
 // scale 1 enlarged too.
@@ -185,11 +190,10 @@ TEST_P(ScaledScreenDepth, ShowsTheUnscaledFirstFrameEnlarged) {
     {
         Game game(server, client, name + "1", {{"TIRREL_SCALE", "1"}});
         ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
-        // A window goes on the screen painted: its first pixels are the first frame (whose
-        // colours the board's reading cannot tell at 16 bits).
-        first = wait_for_settled(client, game.window(), patience_ms,
-                                 [](const Image& image) { return !image.pixels.empty(); });
-        ASSERT_FALSE(first.pixels.empty()) << game.output();
+        // The first frame, once painted (whose colours the board's reading cannot tell at 16
+        // bits): at depth 30 the window can show black for a moment before it.
+        first = wait_for_settled(client, game.window(), patience_ms, more_than_one_colour);
+        ASSERT_TRUE(more_than_one_colour(first)) << game.output();
     }
     Game game(server, client, name + "2", {{"TIRREL_SCALE", std::to_string(scale)}});
     ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
@@ -204,6 +208,59 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScaledScreenDepth, ::testing::Values(16, 30),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Depth" + std::to_string(info.param);
                          });
+
+// The top left `width` x `height` of `image`.
+Image cropped(const Image& image, int width, int height) {
+    Image part;
+    part.width = std::min(width, image.width);
+    part.height = std::min(height, image.height);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            part.pixels.push_back(image.at(x, y));
+    return part;
+}
+
+// The scale is kept where the enlarged window would be larger than the screen: the window is
+// held within the screen and shows the top left of the enlarged game, the rest of the board cut
+// off.
+// FIXME: not so today. At scale 2 on a 1024 x 768 screen the game's window is 808 x 872 at
+// (236, 100), the whole board, running off the screen's bottom: nothing holds a new window
+// within the limits WM_GETMINMAXINFO gives (the screen and the frame). The test runs once that
+// is mended (--gtest_also_run_disabled_tests runs it now).
+TEST(ScaledDesktop, DISABLED_WindowLargerThanTheScreenIsHeldWithinItAtItsScale) {
+    constexpr int scale = 2;
+    constexpr int screen_width = 1024;
+    constexpr int screen_height = 768;
+    XvfbServer server(screen_width, screen_height);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    XClient client(server.display_name());
+    Image first;
+    {
+        Game game(server, client, "small-screen-scale-1", {{"TIRREL_SCALE", "1"}});
+        ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+        first = wait_for_settled(client, game.window(), patience_ms, board_with_menu_bar);
+        ASSERT_TRUE(board_with_menu_bar(first)) << game.output();
+        ASSERT_GT(first.height * scale, screen_height) << "the enlarged window would fit";
+    }
+    Game game(server, client, "small-screen-scale-2", {{"TIRREL_SCALE", std::to_string(scale)}});
+    ASSERT_NE(game.window(), 0u) << "the game showed no window: " << game.output();
+    const Rect place = client.window_rect(game.window());
+    EXPECT_GE(place.left, 0);
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, screen_width);
+    EXPECT_LE(place.bottom, screen_height);
+    const Image wanted =
+        cropped(enlarged(first, scale), place.right - place.left, place.bottom - place.top);
+    const Image shown = wait_for(client, game.window(), patience_ms,
+                                 [&](const Image& image) { return same_image(image, wanted); });
+    if (!same_image(shown, wanted)) {
+        first.save_ppm(artifact_path("small-screen-scale-1.ppm"));
+        shown.save_ppm(artifact_path("small-screen-scale-2.ppm"));
+    }
+    EXPECT_TRUE(same_image(shown, wanted))
+        << "not the top left of the frame of scale 1 enlarged: see small-screen-scale-1.ppm and "
+           "small-screen-scale-2.ppm";
+}
 
 // Where no scale is set, the desktop's: GDK_SCALE, else the X server's Xft.dpi resource (96 dots
 // per inch a step), else 1; TIRREL_SCALE overrides them. The window is that many times as large.

@@ -45,4 +45,5 @@ add_test(NAME wine_desktop COMMAND ${test_program})
 set_tests_properties(wine_desktop PROPERTIES
     ENVIRONMENT "TIRREL_EXE=$<TARGET_FILE:tirrel>;TIRREL_WINE_DESKTOP_DIR=${CMAKE_CURRENT_BINARY_DIR};TIRREL_WINE_DIR=${wine_directory}"
     TIMEOUT 300
-    LABELS desktop)
+    LABELS desktop
+    COST 100)

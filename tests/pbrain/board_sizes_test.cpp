@@ -71,7 +71,7 @@ TEST_P(EveryBoardSize, MovesStayOnTheBoardUntilItIsFull) {
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryBoardSize, testing::Range(5, 21));
 
 // The centre of the 5 x 5 board lies in one window each way; a corner in three.
-TEST(SmallestBoard, CellValues) {
+TEST(SmallestBoard, CellIsWorthTheWindowsOfFiveThroughIt) {
     Tirrel game = empty_game(5);
     EXPECT_EQ(game.CALCULATE(2, 2, 2), 4 * 3);
     EXPECT_EQ(game.CALCULATE(1, 0, 0), 3 * 3);

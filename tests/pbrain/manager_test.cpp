@@ -266,7 +266,8 @@ TEST(BrainProgram, RejectsUnknownOptions) {
         for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, errors)) > 0;)
             text.append(buffer, count);
         const int status = pclose(errors);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << option;
+        ASSERT_TRUE(WIFEXITED(status)) << option;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << option << ": a refused command line";
         EXPECT_NE(text.find(line), std::string::npos) << text;
         EXPECT_NE(text.find("usage: pbrain-tirrel [--average | --strong]"), std::string::npos)
             << text;

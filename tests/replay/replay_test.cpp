@@ -282,6 +282,24 @@ TEST(ReplayLimits, LongestLineIsTakenAndAHugeOneRefusedShortly) {
     EXPECT_NE(huge.errors.find("line 2: longer than 4096 bytes"), std::string::npos);
 }
 
+// A script holds at most 1,000,000 commands, comments and blank lines aside: one more refuses
+// it whole, naming the line of the first command too many. Commands after a close are read and
+// checked but not played, so the million here costs no game.
+TEST(ReplayLimits, AMillionCommandsAreTakenAndOneMoreRefused) {
+    std::string million = "# a million commands\nclose\n\n";
+    million.reserve(million.size() + 5'000'000);
+    for (int command = 1; command < 1'000'000; ++command)
+        million += "show\n";
+    const Replay taken = run_replay(million);
+    EXPECT_EQ(taken.exit_code, 0) << taken.errors.substr(0, 200);
+    EXPECT_EQ(taken.errors, "");
+    const Replay refused = run_replay(million + "show\n");
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.output, Lines{});
+    EXPECT_EQ(refused.errors,
+              "tirrel-replay: line 1000003: more than 1000000 commands: \"show\"\n");
+}
+
 // Descriptors closed at start are opened on /dev/null before the game opens any file, so the
 // game's files never become the script or the report.
 TEST(ReplayStreams, ClosedStandardStreamsReadAndWriteNothing) {

@@ -174,7 +174,7 @@ TEST_F(Events, ActivationCountsOnlyWhenByClick) {
     EXPECT_EQ(event_source_window(), window);
 }
 
-TEST_F(Events, OtherMessagesGiveTheirNumberAndFields) {
+TEST_F(Events, UntranslatedMessagesAreEventsOfTheirOwnNumberWithTheirParameters) {
     const struct {
         UINT message;
         WPARAM wParam;

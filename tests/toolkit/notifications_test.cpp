@@ -101,7 +101,9 @@ TEST_F(Notifications, DoubleClickIsADoubleClickMessage) {
     EXPECT_EQ(take_notify_gadget(), 26);
 }
 
-TEST_F(Notifications, ListNotificationMinusNineKeepsColumnAndItem) {
+// A list-view record under the code without a name (-9) gives its item and sub-item as
+// item and column, and names no gadget.
+TEST_F(Notifications, UnnamedListViewCodeKeepsItemAndColumnButNoGadget) {
     HWND list = control("SysListView32", 27);
     NMLISTVIEW record = {};
     record.hdr = header_of(list, 27, -9);

@@ -22,3 +22,6 @@ const CHARFORMATA& last_rich_edit_char_format() {
 int32_t top_windows_opened() {
     return top_window_state().opened;
 }
+void set_class_name_clock(std::time_t (*clock)()) {
+    top_window_state().clock = clock;
+}

@@ -67,29 +67,39 @@ TEST(TopWindows, HundredthWindowsClassEndsInHundred) {
     EXPECT_EQ(top_windows_opened(), 100);
 }
 
+// A second the test chooses for the class names' time of day, so that it knows the next name.
+std::time_t chosen_second() {
+    return 1700000000;
+}
+
+// "hh:mm:ss" of `second` in local time.
+std::string local_time_of_day(std::time_t second) {
+    std::tm local = {};
+#ifdef _WIN32
+    localtime_s(&local, &second);
+#else
+    localtime_r(&second, &local);
+#endif
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
 // A class of the name the next window would get already exists: the registration fails,
 // the failure line goes to standard output, and the counter still moves on.
 TEST(TopWindows, FailedRegistrationIsReportedAndCounted) {
+    set_class_name_clock(chosen_second);
+    const std::string time = local_time_of_day(chosen_second());
     HWND first = open_top_window("One", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW, 0);
     ASSERT_NE(first, nullptr);
-    const std::time_t now = std::time(nullptr);
-    for (std::time_t second = now; second <= now + 3; ++second) {
-        std::tm local = {};
-#ifdef _WIN32
-        localtime_s(&local, &second);
-#else
-        localtime_r(&second, &local);
-#endif
-        char name[64] = {};
-        std::snprintf(name, sizeof name, "CLASSCLASS_%02d:%02d:%02d2", local.tm_hour, local.tm_min,
-                      local.tm_sec);
-        WNDCLASSEXA taken = {};
-        taken.cbSize = sizeof taken;
-        taken.lpfnWndProc = DefWindowProcA;
-        taken.hInstance = GetModuleHandleA(nullptr);
-        taken.lpszClassName = name;
-        ASSERT_NE(RegisterClassExA(&taken), 0);
-    }
+    EXPECT_EQ(class_of(first), "CLASSCLASS_" + time + "1");
+    const std::string taken_name = "CLASSCLASS_" + time + "2";
+    WNDCLASSEXA taken = {};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.hInstance = GetModuleHandleA(nullptr);
+    taken.lpszClassName = taken_name.c_str();
+    ASSERT_NE(RegisterClassExA(&taken), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(open_top_window("Two", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW, 0), nullptr);
     const std::string output = testing::internal::GetCapturedStdout();
@@ -103,9 +113,11 @@ TEST(TopWindows, FailedRegistrationIsReportedAndCounted) {
 #endif
     EXPECT_EQ(current_window(), first);
     EXPECT_EQ(class_list->node_count, 2u) << "the failed name stays in the list";
+    EXPECT_EQ(registry_find(class_list, 2)->text, taken_name);
     HWND third = open_top_window("Three", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW, 0);
     ASSERT_NE(third, nullptr);
     expect_class_name(class_of(third), 3);
+    EXPECT_EQ(class_of(third), "CLASSCLASS_" + time + "3");
 }
 
 TEST(TopWindows, FailedCreationLeavesNoCurrentWindow) {

@@ -32,6 +32,11 @@ function serve(folders) {
     resolve({server, base: `http://127.0.0.1:${server.address().port}`})));
 }
 
+// A made-up host name that the browser takes for 127.0.0.1 (and no other program does): a page
+// served from it has a plain http: address that is not local, so the browser does not count
+// it as a secure context.
+const plainHost = 'tirrel.test';
+
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tirrel-chromium-'));
   const browser = await puppeteer.launch({
@@ -39,7 +44,8 @@ async function launch() {
     headless: 'new',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'],
+           `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
+           `--host-resolver-rules=MAP ${plainHost} 127.0.0.1`],
   });
   const close = async () => {
     await browser.close();
@@ -122,4 +128,4 @@ function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-module.exports = {serve, launch, watchedPage, watch, check};
+module.exports = {serve, launch, watchedPage, watch, check, plainHost};

@@ -8,7 +8,9 @@
 //   accepted, its icons decode at their sizes, one is maskable, and the browser would offer to
 //   install the page; with the network gone the page loads at the folder's address and at
 //   tirrel.html and answers a click; a new version of the files replaces the kept ones on the
-//   next visit. It prints the size of the icons fetched only to install the app.
+//   next visit. It prints the size of the icons fetched only to install the app;
+// - from a plain http: address that is not local (a made-up host name the browser takes for
+//   127.0.0.1): no secure context, so no service worker, and the page plays all the same.
 // What the page must show comes from the Linux build (reference_frame, headless display).
 //
 // Usage: node screens_test.js <page folder> <reference_frame program>
@@ -17,7 +19,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, watchedPage, watch, check} = require('./browser');
+const {serve, launch, watchedPage, watch, check, plainHost} = require('./browser');
 const {readPng, differences, blended, reference} = require('./frames');
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
@@ -282,6 +284,29 @@ async function asAnApp(browser, folder, {base, network}, expected, errors) {
   await page.close();
 }
 
+async function plainHttpAddress(browser, base, expected, errors) {
+  const page = await watchedPage(browser, errors);
+  await page.evaluateOnNewDocument(watch);
+  await page.setViewport({width: 1280, height: 1024, deviceScaleFactor: 1});
+  const address = base.replace('127.0.0.1', plainHost);
+  const c = controls(page, address);
+  await c.open();
+  const context = await page.evaluate(() => ({
+    origin: location.origin, secure: window.isSecureContext, worker: 'serviceWorker' in navigator,
+  }));
+  check(context.origin === address && !context.secure && !context.worker,
+        `from ${address} the page should be no secure context and have no service worker: ` +
+        JSON.stringify(context));
+  // The page has loaded, so it would have asked for its worker by now.
+  await page.waitForFunction(() => document.readyState === 'complete');
+  const shown = differences(await c.screenshot(), expected.first.frame, await c.scale());
+  check(shown === '', `from ${address}: the first board differs from the Linux build: ${shown}`);
+  await c.click(...cellCentre(expected.first.places, 10, 10));
+  const answered = differences(await c.screenshot(), expected.click.frame, await c.scale());
+  check(answered === '', `from ${address}: the click on (10, 10) is not answered as on Linux: ${answered}`);
+  await page.close();
+}
+
 async function main() {
   const [pageFolder, referenceProgram] = process.argv.slice(2);
   const expected = {
@@ -308,6 +333,7 @@ async function main() {
     await desktopOfRatio2(browser, base, expected, errors);
     await phoneUpright(browser, base, expected, errors);
     await asAnApp(browser, copy, copied, expected, errors);
+    await plainHttpAddress(browser, base, expected, errors);
   } finally {
     await close();
     server.close();
@@ -315,7 +341,7 @@ async function main() {
     fs.rmSync(copy, {recursive: true, force: true});
   }
   check(errors.length === 0, `the browser's console has errors:\n${errors.join('\n')}`);
-  console.log('ok the page on other screens and offline');
+  console.log('ok the page on other screens, offline and from a plain http: address');
 }
 
 main().catch(error => { console.error(error.message || error); process.exit(1); });

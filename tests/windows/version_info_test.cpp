@@ -1,6 +1,7 @@
 // The version blocks of the Windows programs read back as Explorer's Properties > Details reads
-// them, through GetFileVersionInfo and VerQueryValue: the console programs carry the project's
-// version and names; tirrel.exe carries its icon group alone.
+// them, through GetFileVersionInfo and VerQueryValue, and their icons as the system finds them:
+// the console programs carry the project's version and names; tirrel.exe carries its icon group
+// alone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -58,17 +59,43 @@ std::string copyright_line() {
     return "(no copyright line in " TIRREL_LICENSE ")";
 }
 
-struct VersionedProgram {
+// The programs as the system reads their resources: a console program carries a version block
+// (whose description holds a word of its own) and no icon; tirrel.exe carries icon group 100
+// and no version block.
+struct ProgramResources {
     const char* name; // the test's
     const char* path;
-    const char* description_word; // a word its description must hold
+    const char* description_word; // a word its description must hold; none: no version block
+    bool icon_group;              // icon group 100
 };
 
-class VersionedProgramTest : public testing::TestWithParam<VersionedProgram> {};
+void PrintTo(const ProgramResources& program, std::ostream* out) {
+    *out << program.name;
+}
 
-TEST_P(VersionedProgramTest, ReadsBackTheProjectsVersionAndNames) {
-    const std::string path = GetParam().path;
+// Whether the system finds icon group 100 in the program, loaded as data.
+bool has_icon_group_100(const char* path) {
+    HMODULE module =
+        LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    EXPECT_NE(module, nullptr) << path << ": error " << GetLastError();
+    if (module == nullptr) return false;
+    const bool found =
+        FindResourceA(module, MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(14)) != nullptr;
+    FreeLibrary(module);
+    return found;
+}
+
+class ProgramResourcesTest : public testing::TestWithParam<ProgramResources> {};
+
+TEST_P(ProgramResourcesTest, ReadBackAsTheProjectsVersionAndNamesOrItsIcon) {
+    const ProgramResources& program = GetParam();
+    const std::string path = program.path;
+    EXPECT_EQ(has_icon_group_100(program.path), program.icon_group) << "icon group 100";
     std::vector<char> block = version_block(path.c_str());
+    if (program.description_word == nullptr) {
+        EXPECT_TRUE(block.empty()) << path << " has a version block";
+        return;
+    }
     ASSERT_FALSE(block.empty()) << path << " has no version block (error " << GetLastError() << ")";
 
     // The numbers: 1.2.3 is file and product version 1.2.3.0.
@@ -98,7 +125,7 @@ TEST_P(VersionedProgramTest, ReadsBackTheProjectsVersionAndNames) {
     EXPECT_EQ(string_value(block, "LegalCopyright"), copyright_line());
     EXPECT_EQ(string_value(block, "OriginalFilename"), name);
     EXPECT_EQ(string_value(block, "InternalName"), name.substr(0, name.rfind('.')));
-    EXPECT_NE(description.find(GetParam().description_word), std::string::npos) << description;
+    EXPECT_NE(description.find(program.description_word), std::string::npos) << description;
 
     // What a person sees, for the record.
     for (const char* field : {"FileDescription", "FileVersion", "ProductName", "ProductVersion",
@@ -107,19 +134,10 @@ TEST_P(VersionedProgramTest, ReadsBackTheProjectsVersionAndNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ConsolePrograms, VersionedProgramTest,
-    testing::Values(VersionedProgram{"pbrain_tirrel", TIRREL_PBRAIN_EXE, "tournament"},
-                    VersionedProgram{"tirrel_replay", TIRREL_REPLAY_EXE, "replay"}),
-    [](const testing::TestParamInfo<VersionedProgram>& info) { return info.param.name; });
-
-TEST(TirrelExeResources, KeepsIconGroupOneHundredAndHasNoVersionBlock) {
-    EXPECT_TRUE(version_block(TIRREL_EXE).empty());
-    HMODULE module = LoadLibraryExA(TIRREL_EXE, nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(module, nullptr) << "error " << GetLastError();
-    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(14)), nullptr)
-        << "no icon group 100";
-    FreeLibrary(module);
-}
+    Programs, ProgramResourcesTest,
+    testing::Values(ProgramResources{"pbrain_tirrel", TIRREL_PBRAIN_EXE, "tournament", false},
+                    ProgramResources{"tirrel_replay", TIRREL_REPLAY_EXE, "replay", false},
+                    ProgramResources{"tirrel", TIRREL_EXE, nullptr, true}),
+    [](const testing::TestParamInfo<ProgramResources>& info) { return info.param.name; });
 
 } // namespace

@@ -135,6 +135,26 @@ uint32_t read_pixel(HWND window, int x, int y) {
     return bgr_of_pixel(framebuffer->row(fy)[fx]);
 }
 
+ClientPixels capture_client(HWND window) {
+    ClientPixels captured;
+    Framebuffer* framebuffer = subset::framebuffer_of(subset::top_level_of(window));
+    if (!framebuffer) return captured;
+    const RECT client = subset::client_rect_in_framebuffer(window);
+    if (client.right <= client.left || client.bottom <= client.top) return captured;
+    captured.width = client.right - client.left;
+    captured.height = client.bottom - client.top;
+    captured.pixels.reserve(static_cast<size_t>(captured.width) * captured.height);
+    // As read_pixel reads them: what lies beyond the framebuffer was never painted.
+    for (LONG y = client.top; y < client.bottom; ++y) {
+        for (LONG x = client.left; x < client.right; ++x) {
+            const bool painted =
+                x >= 0 && y >= 0 && x < framebuffer->width && y < framebuffer->height;
+            captured.pixels.push_back(painted ? bgr_of_pixel(framebuffer->row(y)[x]) : 0xFFFFFFFFu);
+        }
+    }
+    return captured;
+}
+
 std::vector<BeepRecord> take_beeps() {
     std::vector<BeepRecord> beeps;
     for (const headless_display::Beep& beep : headless_display::take_beeps())

@@ -1,6 +1,6 @@
-// The test-support interface on Windows: input through SendInput, pixels through GetPixel,
-// beeps and waits observed by rebinding this program's own imports of Beep, WaitMessage and
-// MsgWaitForMultipleObjectsEx.
+// The test-support interface on Windows: input through SendInput, pixels through GetPixel (or
+// a BitBlt of the whole client area), beeps and waits observed by rebinding this program's own
+// imports of Beep, WaitMessage and MsgWaitForMultipleObjectsEx.
 //
 // Notes:
 // - Mouse input moves the cursor with SetCursorPos (which makes a WM_MOUSEMOVE, as moving a
@@ -337,6 +337,47 @@ uint32_t read_pixel(HWND window, int x, int y) {
     const COLORREF colour = GetPixel(device_context, x, y);
     ReleaseDC(window, device_context);
     return colour;
+}
+
+ClientPixels capture_client(HWND window) {
+    ClientPixels captured;
+    RECT client{};
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return captured;
+    const int width = client.right;
+    const int height = client.bottom;
+    HDC window_context = GetDC(window);
+    if (!window_context) return captured;
+    // A top-down 32-bit section: its rows lie in memory as they lie on the screen.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC memory_context = CreateCompatibleDC(window_context);
+    HBITMAP section = CreateDIBSection(window_context, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory_context && section && bits) {
+        HGDIOBJ previous = SelectObject(memory_context, section);
+        if (BitBlt(memory_context, 0, 0, width, height, window_context, 0, 0, SRCCOPY)) {
+            GdiFlush();
+            captured.width = width;
+            captured.height = height;
+            captured.pixels.resize(static_cast<size_t>(width) * height);
+            const auto* source = static_cast<const uint32_t*>(bits);
+            // The section holds 0x00RRGGBB; a colour reference is 0x00BBGGRR.
+            for (size_t i = 0; i < captured.pixels.size(); ++i) {
+                const uint32_t pixel = source[i];
+                captured.pixels[i] = (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+            }
+        }
+        SelectObject(memory_context, previous);
+    }
+    if (section) DeleteObject(section);
+    if (memory_context) DeleteDC(memory_context);
+    ReleaseDC(window, window_context);
+    return captured;
 }
 
 std::vector<BeepRecord> take_beeps() {

@@ -45,12 +45,13 @@ TEST(GameWindow, OpensCentredWithAnEmptyCheckerboardAgainstTheStrongOpponent) {
 
     EXPECT_EQ(live.size(), 20);
     EXPECT_EQ(GetDlgItem(live.window, 401), nullptr);
+    const test_support::ClientPixels shown = test_support::capture_client(live.window);
+    ASSERT_GT(shown.width, 0) << "the client area could not be read";
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             ASSERT_EQ(live.text(x, y), "");
             // A pixel inside the cell, away from where a mark would be drawn.
-            const uint32_t pixel = test_support::read_pixel(live.window, board::cell_left(x) + 1,
-                                                            board::cell_top(y) + 1);
+            const uint32_t pixel = shown.at(board::cell_left(x) + 1, board::cell_top(y) + 1);
             ASSERT_EQ(pixel, board_pattern::background_of(x, y)) << x << "," << y;
         }
     }

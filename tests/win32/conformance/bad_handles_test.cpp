@@ -182,7 +182,9 @@ TEST(BadHandles, BadMenuHandleAsChildIdentifierIsJustANumber) {
     // For a child window the menu argument is its identifier, never a menu.
     const HWND top = make_top_window();
     const HWND child = make_child(top, "static", 0x5A5A, 0, 0, 10, 10);
-    EXPECT_NE(child, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(child), 0x5A5A);
+    EXPECT_EQ(GetDlgItem(top, 0x5A5A), child);
 }
 
 } // namespace

@@ -190,48 +190,12 @@ class WaitMessageWakeUps : public ::testing::Test {
     int idle_calls = 0;
 };
 
-TEST_F(WaitMessageWakeUps, BlocksWhenNothingIsNew) {
-    EXPECT_FALSE(returns_at_once());
-}
-
-TEST_F(WaitMessageWakeUps, PostedMessageWakesIt) {
-    PostMessageA(top, posted_message, 0, 0);
-    EXPECT_TRUE(returns_at_once());
-}
-
-TEST_F(WaitMessageWakeUps, PendingRepaintWakesIt) {
-    InvalidateRect(top, nullptr, TRUE);
-    EXPECT_TRUE(returns_at_once());
-}
-
-TEST_F(WaitMessageWakeUps, InputWakesIt) {
-    test_support::click(top, 30, 30);
-    EXPECT_TRUE(returns_at_once());
-}
-
 TEST_F(WaitMessageWakeUps, WaitingDoesNotCountAsLookingAtTheQueue) {
     PostMessageA(top, posted_message, 0, 0);
     EXPECT_TRUE(returns_at_once());
     EXPECT_TRUE(returns_at_once());
     InvalidateRect(top, nullptr, TRUE);
     EXPECT_TRUE(returns_at_once());
-}
-
-TEST_F(WaitMessageWakeUps, OldMessagesStillQueuedDoNotWakeItAfterALook) {
-    PostMessageA(top, posted_message, 0, 0);
-    MSG message;
-    // A look that finds nothing in its range still counts as looking.
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
-    EXPECT_FALSE(returns_at_once());
-    EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE))
-        << "the message is still queued";
-}
-
-TEST_F(WaitMessageWakeUps, RepaintLeftPendingAfterALookDoesNotWakeIt) {
-    InvalidateRect(top, nullptr, TRUE);
-    MSG message;
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 100, WM_USER + 100, PM_REMOVE));
-    EXPECT_FALSE(returns_at_once());
 }
 
 TEST_F(WaitMessageWakeUps, InputInjectedWhileWaitingIsDelivered) {
@@ -262,18 +226,17 @@ struct QueuedCase {
     bool looked_at; // a PeekMessageA that finds nothing in its range after the arrival
     DWORD new_only;
     DWORD input_available;
+    bool wait_message_wakes; // WaitMessage returns without waiting
 };
 
 void PrintTo(const QueuedCase& c, std::ostream* stream) {
     *stream << c.name;
 }
 
-class MessageWaits : public ::testing::TestWithParam<QueuedCase> {};
+class MessageWaits : public WaitMessageWakeUps, public ::testing::WithParamInterface<QueuedCase> {};
 
 TEST_P(MessageWaits, WakeForNewMessagesOrWithTheFlagForAnyQueued) {
     const QueuedCase& c = GetParam();
-    const HWND top = make_top_window();
-    pump();
     if (c.arrival) arrive(top, *c.arrival);
     MSG message;
     if (c.looked_at) {
@@ -283,19 +246,23 @@ TEST_P(MessageWaits, WakeForNewMessagesOrWithTheFlagForAnyQueued) {
     EXPECT_EQ(wait_now(0), c.new_only) << "asking is no look at the queue";
     EXPECT_EQ(wait_now(MWMO_INPUTAVAILABLE), c.input_available);
     EXPECT_EQ(wait_now(0), c.new_only);
+    EXPECT_EQ(returns_at_once(), c.wait_message_wakes) << "WaitMessage";
+    EXPECT_EQ(returns_at_once(), c.wait_message_wakes) << "waiting is no look at the queue";
+    EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE, c.arrival.has_value())
+        << "what arrived is still queued, and nothing else";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Queued, MessageWaits,
     ::testing::Values(
-        QueuedCase{"Nothing", std::nullopt, false, WAIT_TIMEOUT, WAIT_TIMEOUT},
-        QueuedCase{"NothingAfterALook", std::nullopt, true, WAIT_TIMEOUT, WAIT_TIMEOUT},
-        QueuedCase{"NewPost", Arrival::post, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
-        QueuedCase{"SeenPost", Arrival::post, true, WAIT_TIMEOUT, WAIT_OBJECT_0},
-        QueuedCase{"NewClick", Arrival::click, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
-        QueuedCase{"SeenClick", Arrival::click, true, WAIT_TIMEOUT, WAIT_OBJECT_0},
-        QueuedCase{"NewRepaint", Arrival::invalidate, false, WAIT_OBJECT_0, WAIT_OBJECT_0},
-        QueuedCase{"SeenRepaint", Arrival::invalidate, true, WAIT_TIMEOUT, WAIT_OBJECT_0}),
+        QueuedCase{"Nothing", std::nullopt, false, WAIT_TIMEOUT, WAIT_TIMEOUT, false},
+        QueuedCase{"NothingAfterALook", std::nullopt, true, WAIT_TIMEOUT, WAIT_TIMEOUT, false},
+        QueuedCase{"NewPost", Arrival::post, false, WAIT_OBJECT_0, WAIT_OBJECT_0, true},
+        QueuedCase{"SeenPost", Arrival::post, true, WAIT_TIMEOUT, WAIT_OBJECT_0, false},
+        QueuedCase{"NewClick", Arrival::click, false, WAIT_OBJECT_0, WAIT_OBJECT_0, true},
+        QueuedCase{"SeenClick", Arrival::click, true, WAIT_TIMEOUT, WAIT_OBJECT_0, false},
+        QueuedCase{"NewRepaint", Arrival::invalidate, false, WAIT_OBJECT_0, WAIT_OBJECT_0, true},
+        QueuedCase{"SeenRepaint", Arrival::invalidate, true, WAIT_TIMEOUT, WAIT_OBJECT_0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageWaits, OnlyTheKindsInTheMaskCount) {

@@ -29,7 +29,7 @@ struct PairCase {
     RECT union_rect;
 };
 
-TEST(Rectangles, IntersectionAndUnion) {
+TEST(Rectangles, IntersectionIsTheSharedAreaUnionTheBoxAroundTheNonEmpty) {
     const PairCase cases[] = {
         {"overlapping", {0, 0, 10, 10}, {5, 5, 20, 20}, TRUE, {5, 5, 10, 10}, TRUE, {0, 0, 20, 20}},
         {"one inside the other",
@@ -71,7 +71,7 @@ TEST(Rectangles, ResultMayBeOneOfTheInputs) {
     EXPECT_TRUE(same(rect, RECT{5, 5, 20, 20})) << text_of(rect);
 }
 
-TEST(Rectangles, OffsetEmptinessAndPoints) {
+TEST(Rectangles, OffsetMovesNoAreaIsEmptyAndOnlyLeftAndTopEdgesAreInside) {
     RECT rect{1, 2, 11, 22};
     EXPECT_TRUE(OffsetRect(&rect, -5, 3));
     EXPECT_TRUE(same(rect, RECT{-4, 5, 6, 25})) << text_of(rect);

@@ -126,14 +126,29 @@ TEST_F(StaticClick, CommandIsSentFromInsideTheDispatchOfButtonDown) {
     EXPECT_TRUE(seen_button_down);
 }
 
-TEST_F(StaticClick, StaticWithoutNotifyLetsTheClickThroughToItsParent) {
-    test_support::click(top, 85, 36);
+// A click that no notifying static is under is the parent's own: its button messages, and no
+// notification or command, whether a static without SS_NOTIFY is there or nothing is.
+struct ParentClickCase {
+    const char* name;
+    int x;
+    int y;
+};
+
+void PrintTo(const ParentClickCase& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class ParentClick : public StaticClick, public ::testing::WithParamInterface<ParentClickCase> {};
+
+TEST_P(ParentClick, GoesToTheParentAloneWithoutNotification) {
+    const ParentClickCase& c = GetParam();
+    test_support::click(top, c.x, c.y);
     pump();
     EXPECT_EQ(mismatch(message_log(),
-                       {{Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(85, 36)},
-                        {Seen::received, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(85, 36)},
-                        {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(85, 36)},
-                        {Seen::received, top, WM_LBUTTONUP, 0, MAKELPARAM(85, 36)}}),
+                       {{Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y)},
+                        {Seen::received, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y)},
+                        {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y)},
+                        {Seen::received, top, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y)}}),
               "");
     for (const Message& message :
          relevant(message_log(), {{Seen::received, top, WM_PARENTNOTIFY},
@@ -143,18 +158,12 @@ TEST_F(StaticClick, StaticWithoutNotifyLetsTheClickThroughToItsParent) {
     }
 }
 
-TEST_F(StaticClick, ClickBesideTheStaticsGoesToTheParentAlone) {
-    test_support::click(top, 150, 100);
-    pump();
-    EXPECT_EQ(mismatch(message_log(),
-                       {{Seen::peeked, top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 100)},
-                        {Seen::peeked, top, WM_LBUTTONUP, 0, MAKELPARAM(150, 100)}}),
-              "");
-    for (const Message& message : relevant(message_log(), {{Seen::received, top, WM_PARENTNOTIFY},
-                                                           {Seen::received, top, WM_COMMAND}})) {
-        ADD_FAILURE() << "unexpected: " << describe(message);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Points, ParentClick,
+                         ::testing::Values(
+                             // The static without SS_NOTIFY is transparent to the mouse.
+                             ParentClickCase{"OnAStaticWithoutNotify", 85, 36},
+                             ParentClickCase{"BesideTheStatics", 150, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The parent's answer to the colour request: background and text colours and the brush.
 struct Colours {

@@ -16,7 +16,8 @@ TEST(Beeps, EveryBeepIsHeardOnceInOrder) {
     EXPECT_TRUE(test_support::take_beeps().empty());
 }
 
-TEST(System, ModuleHandleLastErrorAndStandardResources) {
+// What opening and centring a window asks of the system besides the window itself.
+TEST(System, GivesTheModuleKeepsTheLastErrorAndHasStandardIconCursorAndScreen) {
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
     SetLastError(1410);
     EXPECT_EQ(GetLastError(), 1410u);

@@ -147,7 +147,7 @@ TEST(MenuHandles, AMenuCannotContainItself) {
     EXPECT_EQ(GetMenuItemCount(inner), 0);
 }
 
-TEST(MenuText, GetMenuStringTruncatesAndMeasures) {
+TEST(MenuText, IsCutToTheBufferOrMeasuredWithoutOne) {
     const HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 5, "The strong opponent");
     char small[5] = {'?', '?', '?', '?', '?'};
