@@ -16,7 +16,7 @@ void sound_five_beep();
 // A cell's text and colours through the toolkit, told to the board's description too: what
 // the rules and the game show on the board goes through these.
 int32_t write_cell_text(int32_t gadget, const std::string& text);
-void apply_cell_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind);
+void apply_cell_colours(int32_t gadget, uint32_t background, uint32_t text, ColourSetting kind);
 
 // The rules' calls answered by the two above and the beep; the window hands them to the
 // rules when it opens.

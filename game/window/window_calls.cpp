@@ -16,9 +16,10 @@ int32_t write_cell_text(int32_t gadget, const std::string& text) {
     return written;
 }
 
-void apply_cell_colours(int32_t gadget, uint32_t background, uint32_t text, int32_t kind) {
+void apply_cell_colours(int32_t gadget, uint32_t background, uint32_t text, ColourSetting kind) {
     apply_gadget_colours(gadget, background, text, kind);
-    if (kind == colour_text || kind == colour_both) describe_cell_text_colour(gadget, text);
+    if (kind == ColourSetting::text || kind == ColourSetting::both)
+        describe_cell_text_colour(gadget, text);
 }
 
 const WindowCalls toolkit_window = {write_cell_text, apply_cell_colours, sound_five_beep};
