@@ -223,11 +223,7 @@ Image cropped(const Image& image, int width, int height) {
 // The scale is kept where the enlarged window would be larger than the screen: the window is
 // held within the screen and shows the top left of the enlarged game, the rest of the board cut
 // off.
-// FIXME: not so today. At scale 2 on a 1024 x 768 screen the game's window is 808 x 872 at
-// (236, 100), the whole board, running off the screen's bottom: nothing holds a new window
-// within the limits WM_GETMINMAXINFO gives (the screen and the frame). The test runs once that
-// is mended (--gtest_also_run_disabled_tests runs it now).
-TEST(ScaledDesktop, DISABLED_WindowLargerThanTheScreenIsHeldWithinItAtItsScale) {
+TEST(ScaledDesktop, WindowLargerThanTheScreenIsHeldWithinItAtItsScale) {
     constexpr int scale = 2;
     constexpr int screen_width = 1024;
     constexpr int screen_height = 768;

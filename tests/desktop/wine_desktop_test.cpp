@@ -53,8 +53,15 @@ Rect menu_bar_above(const Image& image, Rect columns, int client_top) {
     return {left, top, right, client_top};
 }
 
+struct ScreenSize {
+    int width;
+    int height;
+};
+
 class WineDesktop : public ::testing::Test {
   protected:
+    explicit WineDesktop(ScreenSize screen = {1280, 1024}) : server_(screen.width, screen.height) {}
+
     void SetUp() override {
         exe_ = setting("TIRREL_EXE");
         directory_ = setting("TIRREL_WINE_DESKTOP_DIR");
@@ -128,7 +135,7 @@ class WineDesktop : public ::testing::Test {
 
     std::string exe_;
     std::string directory_;
-    XvfbServer server_{1280, 1024};
+    XvfbServer server_;
     Environment environment_;
     std::optional<XClient> client_;
     unsigned long window_ = 0;
@@ -322,6 +329,72 @@ TEST_F(WineDesktop, AMenuChoiceShowsItsBoardWithoutFurtherInput) {
     const double before = program.processor_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_LT(program.processor_seconds() - before, 0.05) << "processor seconds used while idle";
+
+    ASSERT_TRUE(client_->request_close(game));
+    const std::optional<int> code = program.wait_for_exit(patience_ms);
+    ASSERT_TRUE(code.has_value()) << "tirrel.exe did not end after the close request";
+    EXPECT_EQ(*code, 0);
+}
+
+// The top of the 20 x 20 board where the screen shows only its upper rows: a row of 20 empty
+// cells, each cell below it that lies wholly on the screen empty too.
+std::optional<BoardView> top_of_board(const Image& image) {
+    constexpr int cells = 20;
+    for (int top = 0; top < image.height; ++top)
+        for (int left = 0; left < image.width; ++left) {
+            if (image.at(left, top) != board_grey) continue;
+            const BoardView board{left, top, cells};
+            bool empty = true;
+            for (int y = 0; y < cells && empty && board.cell(0, y).bottom <= image.height; ++y)
+                for (int x = 0; x < cells && empty; ++x)
+                    empty = cell_all_of(image, board, x, y,
+                                        (x + y) % 2 == 0 ? board_grey : board_white);
+            if (empty) return board;
+        }
+    return std::nullopt;
+}
+
+constexpr ScreenSize small_screen{640, 400};
+
+class SmallScreenWineDesktop : public WineDesktop {
+  protected:
+    SmallScreenWineDesktop() : WineDesktop(small_screen) {}
+};
+
+// On a screen shorter than the game's window, the system holds the window to the screen's
+// height with room for its frame, and the game centres it there: the menu and the upper rows of
+// the board show, the lower ones are cut off, and the cells that show play as ever.
+TEST_F(SmallScreenWineDesktop, WindowTallerThanTheScreenIsHeldWithinItAndItsCellsPlay) {
+    ChildProcess program({wine, exe_}, environment_, artifact("small-screen-output.txt"));
+    const unsigned long game = client_->find_window(program.pid(), patience_ms);
+    ASSERT_NE(game, 0u) << "tirrel.exe showed no window";
+    window_ = client_->root_window(); // screenshots and clicks: the whole screen
+    const Image start =
+        wait_for_settled([](const Image& image) { return top_of_board(image).has_value(); });
+    start.save_ppm(artifact("small-screen-start.ppm"));
+    const std::optional<BoardView> board = top_of_board(start);
+    ASSERT_TRUE(board.has_value())
+        << "no board on screen: see " << artifact("small-screen-start.ppm");
+
+    const Rect place = client_->window_rect(game);
+    EXPECT_EQ(place.right - place.left, board::window_width(19)) << "as wide as asked";
+    EXPECT_LT(place.bottom - place.top, board::window_height(19)) << "held, not as tall as asked";
+    EXPECT_LE(place.bottom - place.top, small_screen.height + 16)
+        << "no taller than the screen but for its frame";
+    EXPECT_NEAR(place.top + place.bottom, small_screen.height, 1) << "centred";
+    EXPECT_GT(board->top + board->cells * cell_size, small_screen.height)
+        << "the lower rows of the board are cut off";
+    EXPECT_LE(board->cell(0, 11).bottom, small_screen.height) << "the upper rows show";
+
+    // The first move on the centre and the computer's answer below left of it, on the screen.
+    ASSERT_TRUE(click_at(board->centre_x(10), board->centre_y(10)));
+    const Image moved = wait_for_settled(
+        [&](const Image& image) { return read_cell(image, *board, 9, 11).pixels > 0; });
+    moved.save_ppm(artifact("small-screen-first-move.ppm"));
+    EXPECT_EQ(read_cell(moved, *board, 10, 10).colour, InkColour::black)
+        << "see " << artifact("small-screen-first-move.ppm");
+    EXPECT_EQ(read_cell(moved, *board, 9, 11).colour, InkColour::blue)
+        << "see " << artifact("small-screen-first-move.ppm");
 
     ASSERT_TRUE(client_->request_close(game));
     const std::optional<int> code = program.wait_for_exit(patience_ms);

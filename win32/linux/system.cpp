@@ -111,10 +111,13 @@ int GetSystemMetrics(int index) {
         return 16;
     case SM_CYSMCAPTION:
         return caption_height;
+    // The largest a window is held to: the screen with SM_CXFRAME (the sizing frame's outer
+    // part) on each side, and 4 pixels more. Centred on the screen, such a window keeps its menu
+    // bar and client area within it.
     case SM_CXMAXTRACK:
-        return screen.cx + 2 * frame + 12;
+        return screen.cx + 2 * GetSystemMetrics(SM_CXFRAME) + 4;
     case SM_CYMAXTRACK:
-        return screen.cy + 2 * frame + 12;
+        return screen.cy + 2 * GetSystemMetrics(SM_CYFRAME) + 4;
     case SM_CXMAXIMIZED:
         return screen.cx + 2 * frame;
     case SM_CYMAXIMIZED:

@@ -277,21 +277,24 @@ HWND CreateWindowExA(DWORD extended_style, LPCSTR class_name, LPCSTR window_name
         new_window(window_class, style, extended_style, parent, menu_or_id, instance);
     if (!handle) return nullptr;
 
-    // Sizeable top-level windows are held within the size limits they ask for.
-    if (!(style & WS_CHILD) && (style & WS_THICKFRAME)) {
+    // The window is made within the size limits it asks for, where they hold it; its
+    // CREATESTRUCT still tells the size the caller asked for.
+    int made_width = width;
+    int made_height = height;
+    if (is_held_to_size_limits(style)) {
         const MINMAXINFO limits = ask_size_limits(handle);
-        width =
+        made_width =
             std::max<int>(std::min<int>(width, limits.ptMaxTrackSize.x), limits.ptMinTrackSize.x);
-        height =
+        made_height =
             std::max<int>(std::min<int>(height, limits.ptMaxTrackSize.y), limits.ptMinTrackSize.y);
         if (!peek_window(handle)) return nullptr;
     }
     x = clamp_coordinate(x);
     y = clamp_coordinate(y);
-    width = clamp_size(width);
-    height = clamp_size(height);
+    made_width = clamp_size(made_width);
+    made_height = clamp_size(made_height);
     Window* window = peek_window(handle);
-    window->window_rect = {x, y, x + width, y + height};
+    window->window_rect = {x, y, x + made_width, y + made_height};
     set_client_rect(*window, window->window_rect);
 
     CREATESTRUCTA create{};

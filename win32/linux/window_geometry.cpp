@@ -41,19 +41,36 @@ void expose_parent_area(const Window& window) {
 
 } // namespace
 
+bool is_held_to_size_limits(DWORD style) {
+    return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
+}
+
 MINMAXINFO ask_size_limits(HWND handle) {
     MINMAXINFO limits{};
-    SIZE screen = screen_size();
-    limits.ptMaxSize = {screen.cx + 2 * frame_thickness, screen.cy + 2 * frame_thickness};
-    limits.ptMaxPosition = {-frame_thickness, -frame_thickness};
-    limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    const Window* window = peek_window(handle);
+    if (!window) return limits;
+    // A maximised window fills the screen (a child: its parent's client area) with its frame
+    // just beyond the edges.
+    SIZE area = screen_size();
+    if (const Window* parent = window->parent ? peek_window(window->parent) : nullptr)
+        area = SIZE{width_of(parent->client_rect), height_of(parent->client_rect)};
+    const WindowLevel level = window->parent ? WindowLevel::child : WindowLevel::top_level;
+    const int frame = frame_of(window->style, window->extended_style, level);
+    limits.ptMaxSize = {area.cx + 2 * frame, area.cy + 2 * frame};
+    limits.ptMaxPosition = {-frame, -frame};
+    // A window without a caption may shrink to its frame; one with a caption keeps room for it.
+    if ((window->style & WS_CAPTION) == WS_CAPTION) {
+        limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    } else {
+        limits.ptMinTrackSize = {2 * frame, 2 * frame};
+    }
     limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     return limits;
 }
 
 void apply_size_limits(Window& window, WINDOWPOS& position) {
-    if (window.parent || !(window.style & WS_THICKFRAME) || (position.flags & SWP_NOSIZE)) return;
+    if (!is_held_to_size_limits(window.style) || (position.flags & SWP_NOSIZE)) return;
     const MINMAXINFO limits = ask_size_limits(window.handle);
     position.cx = std::clamp<int>(position.cx, limits.ptMinTrackSize.x,
                                   std::max<int>(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
@@ -61,16 +78,16 @@ void apply_size_limits(Window& window, WINDOWPOS& position) {
                                   std::max<int>(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
 }
 
+int frame_of(DWORD style, DWORD extended_style, WindowLevel level) {
+    if (style & WS_THICKFRAME) return level == WindowLevel::child ? 4 : frame_thickness;
+    if ((style & WS_DLGFRAME) || (extended_style & WS_EX_DLGMODALFRAME))
+        return fixed_frame_thickness;
+    return (style & WS_BORDER) ? 1 : 0;
+}
+
 RECT non_client_insets(DWORD style, DWORD extended_style, WindowLevel level, int menu_height) {
     const bool child = level == WindowLevel::child;
-    int frame = 0;
-    if (style & WS_THICKFRAME) {
-        frame = child ? 4 : frame_thickness;
-    } else if ((style & WS_DLGFRAME) || (extended_style & WS_EX_DLGMODALFRAME)) {
-        frame = fixed_frame_thickness;
-    } else if (style & WS_BORDER) {
-        frame = 1;
-    }
+    int frame = frame_of(style, extended_style, level);
     if (extended_style & WS_EX_CLIENTEDGE) frame += 2;
     if (extended_style & WS_EX_STATICEDGE) frame += 1;
     RECT insets{frame, frame, frame, frame};
@@ -339,13 +356,10 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     if (position.cy < 0) position.cy = 0;
     bool showing = (flags & SWP_SHOWWINDOW) && !(window->style & WS_VISIBLE);
     bool hiding = (flags & SWP_HIDEWINDOW) && (window->style & WS_VISIBLE);
-    bool resized = position.cx != width_of(window->window_rect) ||
-                   position.cy != height_of(window->window_rect);
-    bool moved = position.x != window->window_rect.left || position.y != window->window_rect.top;
     bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
-    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER))
-        return TRUE;
 
+    // The window hears of every change asked for, even one to where it already is; its answer
+    // (and the size limits that default processing applies) may leave nothing to change.
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
         if (!(window = peek_window(handle))) return FALSE;
@@ -358,9 +372,11 @@ BOOL SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
     position.cy = clamp_size(position.cy);
     RECT new_window{position.x, position.y, position.x + position.cx, position.y + position.cy};
     RECT new_client = new_window;
-    resized = width_of(new_window) != width_of(old_window) ||
-              height_of(new_window) != height_of(old_window);
-    moved = new_window.left != old_window.left || new_window.top != old_window.top;
+    const bool resized = width_of(new_window) != width_of(old_window) ||
+                         height_of(new_window) != height_of(old_window);
+    const bool moved = new_window.left != old_window.left || new_window.top != old_window.top;
+    if (!resized && !moved && !frame_changed && !showing && !hiding && (flags & SWP_NOZORDER))
+        return TRUE;
     if (resized || moved || frame_changed) {
         if (!calculate_client_area(handle, position, old_window, old_client, &new_client))
             return FALSE;

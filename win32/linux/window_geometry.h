@@ -22,14 +22,24 @@ bool is_visible_on_screen(const Window& window); // the window and all its ances
 // menu bar.
 enum class WindowLevel { top_level, child };
 
+// The thickness of the frame a window of this style has on each side (its sizing or fixed
+// frame or its border), without the edges of WS_EX_CLIENTEDGE and WS_EX_STATICEDGE.
+int frame_of(DWORD style, DWORD extended_style, WindowLevel level);
+
 // Non-client sizes that surround the client area of a window with this style (and, at the top
 // level, a menu bar of this height).
 RECT non_client_insets(DWORD style, DWORD extended_style, WindowLevel level, int menu_bar_height);
 
-// Clamps a new size to the window's limits (WM_GETMINMAXINFO) for sizeable top-level windows.
-// The size limits a sizeable top-level window gives for WM_GETMINMAXINFO, starting from the
-// system's defaults.
+// Whether a window of this style is held within the size limits it gives for WM_GETMINMAXINFO
+// when it is made, moved or sized: overlapped windows, and any window with a sizing frame.
+bool is_held_to_size_limits(DWORD style);
+
+// The size limits a window gives for WM_GETMINMAXINFO, starting from the system's defaults for
+// it: the screen (a child: its parent's client area) with the window's frame around it.
 MINMAXINFO ask_size_limits(HWND handle);
+
+// Holds the new size of a WM_WINDOWPOSCHANGING within the window's limits, where its style says
+// so and the size changes at all.
 void apply_size_limits(Window& window, WINDOWPOS& position);
 
 } // namespace subset

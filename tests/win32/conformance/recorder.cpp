@@ -70,6 +70,10 @@ std::string name_of(UINT message) {
         {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
         {WM_SETFOCUS, "WM_SETFOCUS"},
         {WM_KILLFOCUS, "WM_KILLFOCUS"},
+        {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
+        {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
+        {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
     };
     for (const auto& entry : names) {
         if (entry.number == message) return entry.name;
